@@ -1,0 +1,155 @@
+#include "base/fmt.h"
+
+#include <stdint.h>
+
+namespace {
+
+// Appends to the buffer, counting also what no longer fits.
+struct Sink {
+    char* buffer;
+    size_t capacity;
+    size_t length;
+
+    void put(char c) {
+        if (length + 1 < capacity) buffer[length] = c;
+        ++length;
+    }
+    void repeat(char c, int count) {
+        for (int i = 0; i < count; ++i) put(c);
+    }
+};
+
+struct Spec {
+    bool left = false;
+    bool zero = false;
+    int width = 0;
+};
+
+void put_padded(Sink& sink, const Spec& spec, const char* text, int length, bool numeric) {
+    int pad = spec.width > length ? spec.width - length : 0;
+    if (!spec.left) {
+        const bool zeros = spec.zero && numeric;
+        // A sign stays in front of zero padding.
+        if (zeros && length > 0 && text[0] == '-') {
+            sink.put('-');
+            ++text;
+            --length;
+        }
+        sink.repeat(zeros ? '0' : ' ', pad);
+    }
+    for (int i = 0; i < length; ++i) sink.put(text[i]);
+    if (spec.left) sink.repeat(' ', pad);
+}
+
+int unsigned_digits(char* out, uint32_t value, unsigned base, bool upper) {
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    char reversed[12];
+    int count = 0;
+    do {
+        reversed[count++] = digits[value % base];
+        value /= base;
+    } while (value != 0);
+    for (int i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+    return count;
+}
+
+void put_signed(Sink& sink, const Spec& spec, int32_t value) {
+    char text[12];
+    int length = 0;
+    uint32_t magnitude = static_cast<uint32_t>(value);
+    if (value < 0) {
+        text[length++] = '-';
+        magnitude = 0u - magnitude;
+    }
+    length += unsigned_digits(text + length, magnitude, 10, false);
+    put_padded(sink, spec, text, length, true);
+}
+
+void put_unsigned(Sink& sink, const Spec& spec, uint32_t value, unsigned base, bool upper) {
+    char text[12];
+    const int length = unsigned_digits(text, value, base, upper);
+    put_padded(sink, spec, text, length, true);
+}
+
+void put_string(Sink& sink, const Spec& spec, const char* text) {
+    if (text == nullptr) text = "(null)";
+    int length = 0;
+    while (text[length] != '\0') ++length;
+    put_padded(sink, spec, text, length, false);
+}
+
+const char* read_spec(const char* p, Spec& spec) {
+    for (;; ++p) {
+        if (*p == '-') {
+            spec.left = true;
+        } else if (*p == '0') {
+            spec.zero = true;
+        } else {
+            break;
+        }
+    }
+    while (*p >= '0' && *p <= '9') spec.width = spec.width * 10 + (*p++ - '0');
+    return p;
+}
+
+}  // namespace
+
+size_t fmt_vformat(char* buffer, size_t capacity, const char* format, va_list args) {
+    Sink sink{buffer, capacity, 0};
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (*p != '%') {
+            sink.put(*p);
+            continue;
+        }
+        Spec spec;
+        p = read_spec(p + 1, spec);
+        bool is_long = false;
+        if (*p == 'l') {
+            is_long = true;
+            ++p;
+        }
+        switch (*p) {
+            case 'd':
+            case 'i':
+                put_signed(sink, spec, is_long ? static_cast<int32_t>(va_arg(args, long))
+                                               : static_cast<int32_t>(va_arg(args, int)));
+                break;
+            case 'u':
+            case 'X':
+            case 'x': {
+                const uint32_t value = is_long ? static_cast<uint32_t>(va_arg(args, unsigned long))
+                                               : va_arg(args, unsigned);
+                put_unsigned(sink, spec, value, *p == 'u' ? 10 : 16, *p == 'X');
+                break;
+            }
+            case 'c': {
+                const char c = static_cast<char>(va_arg(args, int));
+                put_padded(sink, spec, &c, 1, false);
+                break;
+            }
+            case 's':
+                put_string(sink, spec, va_arg(args, const char*));
+                break;
+            case '%':
+                sink.put('%');
+                break;
+            case '\0':
+                --p;  // a lone '%' at the end prints nothing more
+                break;
+            default:
+                sink.put('%');
+                sink.put(*p);
+                break;
+        }
+    }
+    if (capacity > 0) buffer[sink.length < capacity ? sink.length : capacity - 1] = '\0';
+    return sink.length;
+}
+
+size_t fmt_format(char* buffer, size_t capacity, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const size_t length = fmt_vformat(buffer, capacity, format, args);
+    va_end(args);
+    return length;
+}

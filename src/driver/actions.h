@@ -1,0 +1,8 @@
+// The fixed sequence of actions performed on the current adapter.
+#pragma once
+
+#include "driver/options.h"
+
+// Performs, in their fixed order, every action the options ask for on
+// current_adapter, and leaves the result of the last one in run_result.
+void perform_actions(const Options& options);

@@ -1,0 +1,58 @@
+// The adapter's serial EEPROM (16-bit words, Microwire interface), driven bit
+// by bit through the controller's EEPROM control register.
+#pragma once
+
+#include <stdint.h>
+
+#include "hw/reg.h"
+
+// Bits of the EEPROM control register; every other bit is written back as read.
+constexpr uint32_t MW_SK = 0x01;  // serial clock
+constexpr uint32_t MW_CS = 0x02;  // chip select, active high
+constexpr uint32_t MW_DI = 0x04;  // data into the EEPROM
+constexpr uint32_t MW_DO = 0x08;  // data out of the EEPROM
+
+// Commands as sent on DI, start bit included.
+constexpr uint16_t MW_READ = 0x6;   // 110
+constexpr uint16_t MW_WRITE = 0x5;  // 101
+constexpr uint16_t MW_ERASE = 0x7;  // 111
+constexpr int MW_OPCODE_BITS = 3;
+// EWEN and EWDS: start bit, opcode 00, then a code in the address bits.
+constexpr uint16_t MW_EWEN_6BIT = 0x130;  // 100110000
+constexpr uint16_t MW_EWDS_6BIT = 0x10F;  // 100001111
+constexpr uint16_t MW_EWEN_8BIT = 0x4C0;  // 10011000000
+constexpr uint16_t MW_EWDS_8BIT = 0x43C;  // 10000111100
+
+// Pauses, in timer clocks of 838 ns.
+constexpr uint16_t MW_DI_SETUP_CLOCKS = 1;
+constexpr uint16_t MW_CLOCK_HALF_CLOCKS = 2;
+constexpr uint16_t MW_READ_HALF_CLOCKS = 1;
+constexpr uint16_t MW_CS_LOW_CLOCKS = 50;
+constexpr uint16_t MW_READY_FIRST_CLOCKS = 100;
+constexpr uint16_t MW_READY_POLL_CLOCKS = 10;
+constexpr uint16_t MW_READY_POLLS = 10000;
+// The size probe's bit steps are timed by the processor, not the timer.
+constexpr uint32_t MW_SLOW_STEP_ROUNDS = 4096;
+
+constexpr int EEPROM_MAX_WORDS = 256;
+
+// Where an adapter's EEPROM is reached and how big it is.
+struct EepromTarget {
+    uint32_t control;  // address of the EEPROM control register
+    int16_t size;      // words
+    AccessProfile profile;
+};
+
+// Address bits the part takes: 6 for a 64-word part, 8 for any other size.
+int eeprom_address_bits(int16_t size);
+
+// Reads count consecutive words from `first`, one READ command each.
+void eeprom_read_words(uint32_t control, int16_t size, uint16_t first, uint16_t* words, int16_t count,
+                       AccessProfile profile);
+// Erases, writes and reads back one word. Returns true when the word was
+// programmed and reads back as written; otherwise prints
+// "Error: Writing EEPROM addr %02X failed." (no line end) and returns false.
+bool eeprom_write_word(uint32_t control, int16_t size, uint16_t address, uint16_t value, AccessProfile profile);
+// Number of words (2 to 256), from how many address bits the part takes
+// before it answers with its dummy zero; 0 when it never answers.
+int16_t eeprom_detect_size(uint32_t control, AccessProfile profile);

@@ -1,0 +1,53 @@
+#include "pci/config.h"
+
+#include "platform/platform.h"
+
+PciConfigState pci_state;
+
+namespace {
+
+constexpr uint8_t MECH2_PROBE = 0x0E;
+constexpr uint8_t MECH2_KEY_OPEN = 0xF0;  // key 0xF, function 0, no special cycle
+
+// Addresses the function and returns the port its register is reached at.
+uint16_t select_config_register(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
+                                int16_t mechanism) {
+    reg &= 0xFC;
+    if (mechanism == 2) {
+        port_out8(PCI_CONFIG_FORWARD, static_cast<uint8_t>(bus & 0xFF));
+        port_out8(PCI_CONFIG_ADDRESS, static_cast<uint8_t>(MECH2_KEY_OPEN | (function << 1)));
+        return static_cast<uint16_t>(PCI_MECH2_WINDOW | (device << 8) | reg);
+    }
+    const uint32_t address = 0x80000000u | (static_cast<uint32_t>(bus) << 16) |
+                             static_cast<uint16_t>((device << 11) | (function << 8) | reg);
+    port_out32(PCI_CONFIG_ADDRESS, address);
+    return PCI_CONFIG_DATA;
+}
+
+}  // namespace
+
+void pci_detect_mechanism() {
+    pci_state.saved_port_byte = port_in8(PCI_CONFIG_ADDRESS);
+    port_out8(PCI_CONFIG_ADDRESS, MECH2_PROBE);
+    console_key_status_pause();
+    if (port_in8(PCI_CONFIG_ADDRESS) == MECH2_PROBE) {
+        pci_state.devices_per_bus = 16;
+        pci_state.mechanism = 2;
+        port_out8(PCI_CONFIG_ADDRESS, MECH2_KEY_OPEN);
+    } else {
+        pci_state.devices_per_bus = 32;
+        pci_state.mechanism = 1;
+    }
+}
+
+uint32_t pci_config_read(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
+                         int16_t mechanism) {
+    return port_in32(select_config_register(bus, device, function, reg, mechanism));
+}
+
+void pci_config_write(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
+                      int16_t mechanism, uint32_t value) {
+    port_out32(select_config_register(bus, device, function, reg, mechanism), value);
+}
+
+void pci_restore_address_port() { port_out8(PCI_CONFIG_ADDRESS, pci_state.saved_port_byte); }

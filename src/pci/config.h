@@ -1,0 +1,29 @@
+// PCI configuration space through either configuration mechanism of the PC:
+// mechanism 1 (CONFIG_ADDRESS at 0xCF8, CONFIG_DATA at 0xCFC) or mechanism 2
+// (enable register 0xCF8, forward register 0xCFA, window 0xC000-0xCFFF).
+#pragma once
+
+#include <stdint.h>
+
+constexpr uint16_t PCI_CONFIG_ADDRESS = 0xCF8;  // also mechanism 2's enable register
+constexpr uint16_t PCI_CONFIG_FORWARD = 0xCFA;
+constexpr uint16_t PCI_CONFIG_DATA = 0xCFC;
+constexpr uint16_t PCI_MECH2_WINDOW = 0xC000;
+
+struct PciConfigState {
+    int16_t mechanism;         // 2 selects mechanism 2, anything else mechanism 1
+    uint16_t devices_per_bus;  // 16 under mechanism 2, 32 under mechanism 1
+    uint8_t saved_port_byte;   // what 0xCF8 held before detection wrote to it
+};
+
+extern PciConfigState pci_state;
+
+// Probes port 0xCF8 for mechanism 2 and fills pci_state.
+void pci_detect_mechanism();
+// One aligned dword; the register offset is forced down to a multiple of 4.
+uint32_t pci_config_read(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
+                         int16_t mechanism);
+void pci_config_write(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
+                      int16_t mechanism, uint32_t value);
+// Puts back the byte port 0xCF8 held before detection.
+void pci_restore_address_port();

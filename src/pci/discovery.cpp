@@ -1,0 +1,165 @@
+#include "pci/discovery.h"
+
+#include "eeprom/checksum.h"
+#include "hw/delay.h"
+#include "pci/bios32.h"
+#include "pci/config.h"
+#include "pci/device_ids.h"
+#include "pci/identity.h"
+
+AdapterTable adapter_table;
+
+const PciIdPair SupportedDeviceTable[SUPPORTED_DEVICE_ROWS] = {
+    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID}, {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
+    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID}, {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
+    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID}, {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
+};
+
+const PciIdPair IoProfileDeviceTable[IO_PROFILE_DEVICE_ROWS] = {
+    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
+    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
+    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
+};
+
+namespace {
+
+constexpr uint16_t REG_ID = 0x00;
+constexpr uint16_t REG_COMMAND = 0x04;
+constexpr uint16_t REG_CLASS = 0x08;
+constexpr uint16_t REG_HEADER_TYPE = 0x0E;  // read as the dword at 0x0C
+constexpr uint16_t REG_MEMORY_BAR = 0x10;
+constexpr uint16_t REG_IO_BAR = 0x14;
+
+constexpr uint32_t COMMAND_IO = 0x0001;
+constexpr uint32_t COMMAND_MEMORY = 0x0002;
+constexpr uint32_t COMMAND_BUS_MASTER = 0x0004;
+constexpr uint32_t HEADER_MULTI_FUNCTION = 0x00800000;  // bit 7 of the header-type byte
+
+constexpr uint32_t IO_CONTROL_OFFSET = 0x0E;
+constexpr uint32_t MEMORY_CONTROL_OFFSET = 0x10;
+constexpr int16_t MEMORY_PROFILE_EEPROM_WORDS = 64;
+
+bool table_has(const PciIdPair* rows, int count, uint32_t pci_id) {
+    for (int i = 0; i < count; ++i) {
+        if (rows[i].vendor_id == pci_id_vendor(pci_id) && rows[i].device_id == pci_id_device(pci_id)) return true;
+    }
+    return false;
+}
+
+bool is_bridge(uint32_t class_dword) {
+    const uint32_t base_class = class_dword >> 24;
+    const uint32_t sub_class = (class_dword >> 16) & 0xFF;
+    return base_class == 0x06 && (sub_class == 0x00 || sub_class == 0x04);
+}
+
+void enable_function(uint16_t bus, uint16_t device, uint16_t function) {
+    const int16_t mechanism = pci_state.mechanism;
+    uint32_t command = pci_config_read(bus, device, function, REG_COMMAND, mechanism);
+    if (!(command & COMMAND_BUS_MASTER)) {
+        command |= COMMAND_BUS_MASTER;
+        pci_config_write(bus, device, function, REG_COMMAND, mechanism, command);
+    }
+    if ((command & (COMMAND_IO | COMMAND_MEMORY)) != (COMMAND_IO | COMMAND_MEMORY)) {
+        command |= COMMAND_IO | COMMAND_MEMORY;
+        pci_config_write(bus, device, function, REG_COMMAND, mechanism, command);
+    }
+}
+
+// What the scan needs to carry between functions and passes.
+struct ScanState {
+    uint16_t record_count;
+    bool found;
+    int16_t bus_limit;
+};
+
+void visit_function(ScanState& scan, uint16_t bus, uint16_t device, uint16_t function, uint32_t id) {
+    if (is_supported_device(id)) {
+        scan.found = true;
+        // A ninth adapter is neither switched on nor recorded: there is no
+        // record for it.
+        if (scan.record_count < MAX_ADAPTERS) {
+            AdapterRecord& record = adapter_table.records[scan.record_count++];
+            fill_adapter_record(record, id, bus, device, function);
+            format_table_line(record);
+        }
+    }
+    if (is_bridge(pci_config_read(bus, device, function, REG_CLASS, pci_state.mechanism))) ++scan.bus_limit;
+}
+
+void scan_device(ScanState& scan, uint16_t bus, uint16_t device) {
+    for (uint16_t function = 0; function < FUNCTIONS_PER_DEVICE; ++function) {
+        const uint32_t id = pci_config_read(bus, device, function, REG_ID, pci_state.mechanism);
+        if (id == 0xFFFFFFFF) {
+            if (function == 0) return;
+            continue;
+        }
+        visit_function(scan, bus, device, function, id);
+        if (function == 0) {
+            const uint32_t header = pci_config_read(bus, device, 0, REG_HEADER_TYPE, pci_state.mechanism);
+            if (!(header & HEADER_MULTI_FUNCTION)) return;
+        }
+    }
+}
+
+void scan_pass(ScanState& scan) {
+    // The bound is read afresh at every bus, so a bridge extends this pass.
+    for (uint16_t bus = 0; static_cast<int16_t>(bus) < scan.bus_limit; ++bus) {
+        if (bus == 0) --scan.bus_limit;
+        for (uint16_t device = 0; device < pci_state.devices_per_bus; ++device) scan_device(scan, bus, device);
+    }
+}
+
+}  // namespace
+
+bool is_supported_device(uint32_t pci_id) { return table_has(SupportedDeviceTable, SUPPORTED_DEVICE_ROWS, pci_id); }
+
+bool is_io_profile_device(uint32_t pci_id) {
+    return table_has(IoProfileDeviceTable, IO_PROFILE_DEVICE_ROWS, pci_id);
+}
+
+void fill_adapter_record(AdapterRecord& record, uint32_t pci_id, uint16_t bus, uint16_t device, uint16_t function) {
+    enable_function(bus, device, function);
+    record.pci_id = pci_id;
+    record.bus_number = static_cast<uint8_t>(bus);
+    record.device_number = static_cast<uint8_t>(device);
+    const bool io_profile = is_io_profile_device(pci_id);
+    if (io_profile) {
+        record.base_address = pci_config_read(bus, device, function, REG_IO_BAR, pci_state.mechanism) & 0xFFFC;
+        record.access_profile = PROFILE_IO_BYTE;
+        record.eeprom_control_address = record.base_address + IO_CONTROL_OFFSET;
+    } else {
+        record.base_address = pci_config_read(bus, device, function, REG_MEMORY_BAR, pci_state.mechanism) & 0xFFFFFFF0;
+        record.access_profile = PROFILE_MEM_DWORD;
+        record.eeprom_control_address = record.base_address + MEMORY_CONTROL_OFFSET;
+    }
+    // With no resources assigned the control register would land on the DMA
+    // controller's port 0x0E or in the interrupt table at 0x10: such an
+    // adapter is listed with no EEPROM and never touched.
+    if (record.base_address != 0) {
+        record.eeprom_size = io_profile ? eeprom_detect_size(record.eeprom_control_address, record.access_profile)
+                                        : MEMORY_PROFILE_EEPROM_WORDS;
+        record.checksum_word =
+            eeprom_read_checksum(record.eeprom_control_address, record.eeprom_size, record.access_profile);
+        read_mac_into_record(record);
+        read_pwa_into_record(record);
+    } else {
+        record.eeprom_size = 0;
+        record.checksum_word = 0;
+        format_identity_texts(record);
+    }
+    delay_us(SETTLE_DELAY_US);
+}
+
+uint16_t discover_adapters() {
+    ScanState scan{0, false, INITIAL_BUS_LIMIT};
+    if (!bios32_directory_present()) return 0;
+    pci_detect_mechanism();
+    while (pci_state.mechanism > 0 && !scan.found) {
+        scan_pass(scan);
+        --pci_state.mechanism;
+        pci_state.devices_per_bus = 32;
+        pci_restore_address_port();
+    }
+    pci_restore_address_port();
+    return scan.record_count;
+}

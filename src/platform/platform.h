@@ -1,0 +1,78 @@
+// Everything the core needs of a machine. Each backend (the virtual PC, Linux
+// on real hardware, real-mode DOS) defines every function declared here; the
+// backend is chosen when the program is linked, so the core never knows which
+// machine it runs on.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+// Processor port I/O: one access of exactly the given width per call, in
+// program order. Ports nobody decodes read back all ones.
+uint8_t port_in8(uint16_t port);
+uint16_t port_in16(uint16_t port);
+uint32_t port_in32(uint16_t port);
+void port_out8(uint16_t port, uint8_t value);
+void port_out16(uint16_t port, uint16_t value);
+void port_out32(uint16_t port, uint32_t value);
+
+// Physical memory anywhere in the 4 GiB space: one uncached access of exactly
+// the given width per call, in program order.
+uint8_t phys_read8(uint32_t address);
+uint16_t phys_read16(uint32_t address);
+uint32_t phys_read32(uint32_t address);
+void phys_write8(uint32_t address, uint8_t value);
+void phys_write16(uint32_t address, uint16_t value);
+void phys_write32(uint32_t address, uint32_t value);
+
+// One byte of the system BIOS area, physical 0xE0000 to 0xFFFFF.
+uint8_t bios_area_read8(uint32_t address);
+
+// The free-running timer counter the pauses are measured with: a 16-bit
+// down-counter that falls by 2 every 838 ns and wraps at 65536, as channel 0
+// of the PC's 8254 does in mode 3.
+uint16_t pit_read_counter();
+
+// A processor-speed pause of `rounds` turns of an empty loop; its length in
+// time depends on the machine and is not measured.
+void cpu_spin(uint32_t rounds);
+
+// The console. Text goes out exactly as given ("\n" line ends).
+void console_clear();
+void console_write(const char* text, size_t length);
+// Waits for one key and discards it; the end of input counts as a key.
+void console_wait_key();
+// The short pause of asking the keyboard whether a key is waiting.
+void console_key_status_pause();
+
+// Flushes the console and ends the process with the given exit code.
+[[noreturn]] void process_exit(int code);
+
+struct LocalDate {
+    int year;   // four digits
+    int month;  // 1 to 12
+    int day;    // 1 to 31
+};
+LocalDate clock_local_date();
+
+// Files. Names are used as DOS would: relative to the current directory, and
+// letter case does not tell two names apart. Handles are small non-negative
+// numbers; every call that fails returns a negative value.
+enum FileCreateMode { FILE_REPLACE, FILE_NEW_ONLY };
+enum FileStatus {
+    FILE_OK = 0,
+    FILE_ERROR = -1,   // cannot be opened or created
+    FILE_EXISTS = -2,  // FILE_NEW_ONLY and a file of that name is there
+};
+int file_open_read(const char* name);
+int file_create(const char* name, FileCreateMode mode);
+// Bytes read (0 at the end of the file) or FILE_ERROR.
+int file_read(int handle, void* buffer, size_t size);
+// Bytes written or FILE_ERROR.
+int file_write(int handle, const void* data, size_t size);
+// FILE_OK, or FILE_ERROR when data could not be committed.
+int file_close(int handle);
+bool file_exists(const char* name);
+// True when the two names lead to one and the same file (links, letter case
+// and paths included); false when either does not exist.
+bool file_same(const char* name_a, const char* name_b);
