@@ -26,7 +26,8 @@ void parse_fail(const char* message, int exit_code) {
 }
 
 void parse_store_file_name(char (&field)[OPTION_TEXT_CHARS + 1], const char* name) {
-    if (!arg_copy(field, sizeof field, name)) parse_fail(MESSAGE_NAME_TOO_LONG, EXIT_FILE_PROBLEM);
+    if (arg_length(name) > OPTION_TEXT_CHARS) parse_fail(MESSAGE_NAME_TOO_LONG, EXIT_FILE_PROBLEM);
+    arg_copy(field, sizeof field, name);
 }
 
 void parse_store_mac_text(Options& options, const char* text) {

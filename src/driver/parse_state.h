@@ -20,8 +20,8 @@ char* parse_take_next(ParseState& state);
 [[noreturn]] void parse_fail(const char* message, int exit_code);
 
 // Copies a file name given on the command line into an Options field.
-// A name longer than the field is refused rather than cut, since a shortened
-// name could open some other file.
+// A name longer than the field is refused, leaving the field as it was,
+// rather than cut: a shortened name could open some other file.
 void parse_store_file_name(char (&field)[OPTION_TEXT_CHARS + 1], const char* name);
 
 // Copies MAC text into address_operand (cut to the field; such text is too

@@ -44,7 +44,9 @@ void help_pages(ParseState&, const SwitchRow&, const char*) { show_help_pages();
 
 void exit_code_page(ParseState&, const SwitchRow&, const char*) { show_exit_codes(); }
 
-void bad_parameter(ParseState&, const SwitchRow&, const char*) { parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER); }
+void bad_parameter(ParseState&, const SwitchRow&, const char*) {
+    parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
+}
 
 // The file operand of "-A" and "-D" must look like a name, not like a switch.
 const char* take_file_operand(ParseState& state, const char* missing_message) {
@@ -80,8 +82,8 @@ constexpr SwitchRow flag(const char* literal, uint8_t Options::*set, uint8_t Opt
     return {literal, 0, set_flags, set, clear, nullptr, nullptr};
 }
 
-constexpr SwitchRow words(const char* literal, uint8_t Options::*set, uint8_t Options::*clear,
-                          uint16_t Options::*first, uint16_t Options::*second = nullptr) {
+constexpr SwitchRow words(const char* literal, uint8_t Options::*set, uint8_t Options::*clear, uint16_t Options::*first,
+                          uint16_t Options::*second = nullptr) {
     return {literal, 0, word_operation, set, clear, first, second};
 }
 

@@ -10,11 +10,11 @@ struct SwitchRow;
 using SwitchHandler = void (*)(ParseState& state, const SwitchRow& row, const char* argument);
 
 struct SwitchRow {
-    const char* literal;      // upper case, as the argument is after upper-casing
-    uint8_t prefix_length;    // 0: the whole argument must equal the literal
+    const char* literal;    // upper case, as the argument is after upper-casing
+    uint8_t prefix_length;  // 0: the whole argument must equal the literal
     SwitchHandler apply;
-    uint8_t Options::*set_flag;     // set to 1, when present
-    uint8_t Options::*clear_flag;   // the other flag of its pair, set to 0
+    uint8_t Options::*set_flag;    // set to 1, when present
+    uint8_t Options::*clear_flag;  // the other flag of its pair, set to 0
     uint16_t Options::*first_operand;
     uint16_t Options::*second_operand;
 };

@@ -57,10 +57,15 @@ void on_stop_signal(int) {
     const int saved_errno = errno;
     restore_terminal();
     ::signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // blocked while its handler runs
     raise(SIGTSTP);
     // Continued.
     struct sigaction again {};
     again.sa_handler = on_stop_signal;
+    again.sa_flags = SA_RESTART;
     sigaction(SIGTSTP, &again, nullptr);
     if (tcgetattr(STDIN, &saved_terminal) == 0) enter_key_mode();
     errno = saved_errno;
