@@ -160,15 +160,21 @@ PciFunction* machine_find_function(Machine& machine, int bus, int device, int fu
     return nullptr;
 }
 
+static void log_event(Machine& machine, BusEvent::Kind kind, uint32_t address, int bytes, uint32_t value) {
+    if (machine.bus_log != nullptr) machine.bus_log->push_back({kind, address, bytes, value});
+}
+
 uint32_t machine_port_read(Machine& machine, uint16_t port, int bytes) {
     ++machine.stats.port_reads;
     const uint32_t value = port_read_at(machine, port, bytes);
+    log_event(machine, BusEvent::PortRead, port, bytes, value);
     machine.now_ns += machine.timing.io_access_ns;
     return value;
 }
 
 void machine_port_write(Machine& machine, uint16_t port, int bytes, uint32_t value) {
     ++machine.stats.port_writes;
+    log_event(machine, BusEvent::PortWrite, port, bytes, value & all_ones(bytes));
     port_write_at(machine, port, bytes, value & all_ones(bytes));
     machine.now_ns += machine.timing.io_access_ns;
 }
@@ -184,12 +190,14 @@ uint32_t machine_memory_read(Machine& machine, uint32_t address, int bytes) {
         const WindowHit hit = find_window(machine, address, Window::Memory);
         if (hit.adapter >= 0) value = window_read(machine, hit, Window::Memory, bytes);
     }
+    log_event(machine, BusEvent::MemoryRead, address, bytes, value);
     machine.now_ns += machine.timing.memory_access_ns;
     return value;
 }
 
 void machine_memory_write(Machine& machine, uint32_t address, int bytes, uint32_t value) {
     ++machine.stats.memory_writes;
+    log_event(machine, BusEvent::MemoryWrite, address, bytes, value & all_ones(bytes));
     if (address < INTERRUPT_TABLE_END) ++machine.stats.stray_accesses;
     const WindowHit hit = find_window(machine, address, Window::Memory);
     if (hit.adapter >= 0) window_write(machine, hit, Window::Memory, bytes, value & all_ones(bytes));

@@ -54,9 +54,18 @@ struct ControlObserver {
     void* context = nullptr;
 };
 
+// One bus access, for tests that check exact access sequences.
+struct BusEvent {
+    enum Kind { PortRead, PortWrite, MemoryRead, MemoryWrite } kind;
+    uint32_t address;
+    int bytes;
+    uint32_t value;
+};
+
 struct Machine {
     uint64_t now_ns = 0;
     ControlObserver observer;
+    std::vector<BusEvent>* bus_log = nullptr;  // when set, every access is appended
     Timing timing;
     Chipset chipset;
     Pit pit;

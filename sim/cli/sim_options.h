@@ -1,0 +1,30 @@
+// keston-sim's own command line: its options come first, the utility's
+// arguments after them (or after "--").
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vpc {
+
+struct SimOptions {
+    std::string machine_file;  // empty: the built-in machine
+    std::string trace_file;
+    bool print_machine = false;
+    bool report = false;
+    bool inspect = false;
+    bool help = false;
+    std::vector<std::string> program_arguments;
+};
+
+// Exit codes of keston-sim's own errors (sysexits), apart from the utility's.
+constexpr int EX_USAGE_ERROR = 64;
+constexpr int EX_DATA_ERROR = 65;
+constexpr int EX_NO_INPUT = 66;
+constexpr int EX_SOFTWARE_ERROR = 70;
+constexpr int EX_CANNOT_CREATE = 73;
+
+// Returns false after printing a usage message to stderr.
+bool parse_sim_options(int argc, char** argv, SimOptions& options);
+
+}  // namespace vpc
