@@ -30,7 +30,8 @@ bool do_settling(const Eeprom93& chip, uint64_t now_ns) {
 // A new frame: the chip shows busy/ready if a program cycle runs, else listens for a start bit.
 void on_cs_rise(Eeprom93& chip, uint64_t now_ns) {
     const Eeprom93Grade& grade = eeprom93_grade(chip);
-    if (chip.cs_fell_once) eeprom93_check_min(chip, Eeprom93Violation::CS_LOW, now_ns, chip.cs_fall_ns, grade.cs_low_ns);
+    if (chip.cs_fell_once)
+        eeprom93_check_min(chip, Eeprom93Violation::CS_LOW, now_ns, chip.cs_fall_ns, grade.cs_low_ns);
     chip.cs_rise_ns = now_ns;
     chip.clock_seen = false;
     chip.rise_sampled_di = false;

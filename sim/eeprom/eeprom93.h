@@ -13,15 +13,15 @@
 
 // Datasheet minimum times of one part grade (supply-voltage range), in ns.
 struct Eeprom93Grade {
-    const char* name;         // grade name as given on the command line, e.g. "2.5V"
-    uint32_t sk_high_ns;      // SK high time
-    uint32_t sk_low_ns;       // SK low time
-    uint32_t di_setup_ns;     // DI stable before the rising SK edge that samples it
-    uint32_t cs_setup_ns;     // CS high before the first rising SK edge of a frame
-    uint32_t cs_low_ns;       // CS low between two frames
-    uint32_t do_valid_ns;     // rising SK edge to a valid data bit on DO
-    uint32_t di_hold_ns;      // DI stable after the rising SK edge that samples it
-    uint32_t status_valid_ns; // CS rise to a valid busy/ready level on DO
+    const char* name;          // grade name as given on the command line, e.g. "2.5V"
+    uint32_t sk_high_ns;       // SK high time
+    uint32_t sk_low_ns;        // SK low time
+    uint32_t di_setup_ns;      // DI stable before the rising SK edge that samples it
+    uint32_t cs_setup_ns;      // CS high before the first rising SK edge of a frame
+    uint32_t cs_low_ns;        // CS low between two frames
+    uint32_t do_valid_ns;      // rising SK edge to a valid data bit on DO
+    uint32_t di_hold_ns;       // DI stable after the rising SK edge that samples it
+    uint32_t status_valid_ns;  // CS rise to a valid busy/ready level on DO
 };
 
 // Grade names known to eeprom93_find_grade(), slowest first.
@@ -41,18 +41,18 @@ constexpr int EEPROM93_MAX_WORDS = 256;
 
 // Ways a chip can be broken on purpose; all false/zero is a healthy part.
 struct Eeprom93Faults {
-    bool absent;                               // no chip at all: DO floats high, nothing answers
-    bool write_protected;                      // EWEN ignored, so nothing ever programs
-    bool program_never_ends;                   // a program cycle stays busy for ever
-    uint64_t program_ns;                       // program-cycle time; 0 means EEPROM93_PROGRAM_NS
-    uint16_t stuck_mask[EEPROM93_MAX_WORDS];   // per word: bits that will not program (stay 1 after erase)
+    bool absent;                              // no chip at all: DO floats high, nothing answers
+    bool write_protected;                     // EWEN ignored, so nothing ever programs
+    bool program_never_ends;                  // a program cycle stays busy for ever
+    uint64_t program_ns;                      // program-cycle time; 0 means EEPROM93_PROGRAM_NS
+    uint16_t stuck_mask[EEPROM93_MAX_WORDS];  // per word: bits that will not program (stay 1 after erase)
 };
 
 // What kind of chip to model.
 struct Eeprom93Config {
-    int words;                    // 64 (93C46), 128 (93C56) or 256 (93C66); others are rounded up
-    const Eeprom93Grade* grade;   // timing limits; nullptr means EEPROM93_DEFAULT_GRADE
-    Eeprom93Faults faults;        // deliberate defects
+    int words;                   // 64 (93C46), 128 (93C56) or 256 (93C66); others are rounded up
+    const Eeprom93Grade* grade;  // timing limits; nullptr means EEPROM93_DEFAULT_GRADE
+    Eeprom93Faults faults;       // deliberate defects
 };
 
 // A healthy part of the given size with the default grade.
@@ -101,41 +101,41 @@ constexpr int EEPROM93_MAX_VIOLATIONS = 64;
 
 // The whole state of one chip.
 struct Eeprom93 {
-    Eeprom93Config config;                // what was modelled
-    uint16_t words[EEPROM93_MAX_WORDS];   // the array; only the first config.words are used
-    int address_bits;                     // 6 for 64 words, 8 otherwise
+    Eeprom93Config config;               // what was modelled
+    uint16_t words[EEPROM93_MAX_WORDS];  // the array; only the first config.words are used
+    int address_bits;                    // 6 for 64 words, 8 otherwise
 
-    bool cs, sk, di;                      // pin levels of the last drive
-    uint64_t last_ns;                     // virtual time of the last drive
-    uint64_t cs_rise_ns, cs_fall_ns;      // time of the last CS edges
-    bool cs_fell_once;                    // CS has fallen since power-up (arms the CS low check)
-    uint64_t sk_rise_ns, sk_fall_ns;      // time of the last SK edges
-    uint64_t di_change_ns;                // time DI last changed
-    bool clock_seen;                      // an SK rise happened in this frame
-    bool rise_sampled_di;                 // the last SK rise latched DI (arms the hold check)
+    bool cs, sk, di;                  // pin levels of the last drive
+    uint64_t last_ns;                 // virtual time of the last drive
+    uint64_t cs_rise_ns, cs_fall_ns;  // time of the last CS edges
+    bool cs_fell_once;                // CS has fallen since power-up (arms the CS low check)
+    uint64_t sk_rise_ns, sk_fall_ns;  // time of the last SK edges
+    uint64_t di_change_ns;            // time DI last changed
+    bool clock_seen;                  // an SK rise happened in this frame
+    bool rise_sampled_di;             // the last SK rise latched DI (arms the hold check)
 
-    Eeprom93Phase phase;                  // frame decoder state
-    Eeprom93Op op;                        // instruction of this frame
-    int bits_left;                        // bits still expected in this phase
-    uint16_t shift;                       // bits collected in this phase
-    uint16_t address;                     // word address of this frame
-    uint16_t data;                        // data word of WRITE/WRAL
-    uint16_t out_word;                    // word being shifted out by READ
-    int out_bits_left;                    // bits of out_word not yet shown
-    bool busy_reported;                   // COMMAND_WHILE_BUSY already logged in this frame
+    Eeprom93Phase phase;  // frame decoder state
+    Eeprom93Op op;        // instruction of this frame
+    int bits_left;        // bits still expected in this phase
+    uint16_t shift;       // bits collected in this phase
+    uint16_t address;     // word address of this frame
+    uint16_t data;        // data word of WRITE/WRAL
+    uint16_t out_word;    // word being shifted out by READ
+    int out_bits_left;    // bits of out_word not yet shown
+    bool busy_reported;   // COMMAND_WHILE_BUSY already logged in this frame
 
-    bool ewen;                            // erase/write enable latch (power-up: disabled)
-    bool busy_forever;                    // the running cycle never ends
-    uint64_t busy_until_ns;               // end of the running program cycle
+    bool ewen;               // erase/write enable latch (power-up: disabled)
+    bool busy_forever;       // the running cycle never ends
+    uint64_t busy_until_ns;  // end of the running program cycle
 
-    bool do_driven;                       // the chip drives DO (otherwise it floats high)
-    bool do_level;                        // the driven level (ignored in STATUS, which follows busy)
-    bool do_old_level;                    // what the pin showed before the last change
-    uint64_t do_change_ns;                // time of the last change of DO
-    uint32_t do_settle_ns;                // how long after do_change_ns the new level is valid
+    bool do_driven;         // the chip drives DO (otherwise it floats high)
+    bool do_level;          // the driven level (ignored in STATUS, which follows busy)
+    bool do_old_level;      // what the pin showed before the last change
+    uint64_t do_change_ns;  // time of the last change of DO
+    uint32_t do_settle_ns;  // how long after do_change_ns the new level is valid
 
-    Eeprom93Violation violations[EEPROM93_MAX_VIOLATIONS];  // the first violations, in time order
-    uint32_t violation_count;             // all violations, including those not kept
+    Eeprom93Violation violations[EEPROM93_MAX_VIOLATIONS];       // the first violations, in time order
+    uint32_t violation_count;                                    // all violations, including those not kept
     uint32_t violations_by_kind[Eeprom93Violation::KIND_COUNT];  // all violations, per kind
 };
 

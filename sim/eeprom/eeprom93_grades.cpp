@@ -49,8 +49,15 @@ constexpr Eeprom93Grade GRADE_5V = {
 constexpr const Eeprom93Grade* GRADES[] = {&GRADE_2V5, &GRADE_3V3, &GRADE_5V};
 
 constexpr const char* VIOLATION_NAMES[] = {
-    "SK high time", "SK low time", "DI setup", "DI hold", "CS setup", "CS low time",
-    "DO read before valid", "clock after program command", "command while busy",
+    "SK high time",
+    "SK low time",
+    "DI setup",
+    "DI hold",
+    "CS setup",
+    "CS low time",
+    "DO read before valid",
+    "clock after program command",
+    "command while busy",
 };
 static_assert(sizeof(VIOLATION_NAMES) / sizeof(VIOLATION_NAMES[0]) == Eeprom93Violation::KIND_COUNT);
 

@@ -14,8 +14,8 @@ struct TimeUnit {
     const char* name;
     uint64_t ps;
 };
-constexpr TimeUnit TIME_UNITS[] = {{"s", 1'000'000'000'000}, {"ms", 1'000'000'000}, {"us", 1'000'000},
-                                   {"ns", 1'000},           {"ps", 1},               {"fs", 0}};
+constexpr TimeUnit TIME_UNITS[] = {
+    {"s", 1'000'000'000'000}, {"ms", 1'000'000'000}, {"us", 1'000'000}, {"ns", 1'000}, {"ps", 1}, {"fs", 0}};
 
 // "10 ns" or "10ns" to picoseconds; 0 when not understood (or below 1 ps).
 uint64_t parse_timescale(const std::string& text) {

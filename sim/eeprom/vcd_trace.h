@@ -14,10 +14,10 @@ constexpr int VCD_SIGNALS = 4;
 
 // An open trace file and the last level written for every signal.
 struct VcdTrace {
-    std::FILE* file;                              // the trace, or nullptr when closed
-    int chips;                                    // adapters in the trace
-    uint64_t time_ns;                             // time of the last timestamp written
-    bool levels[VCD_MAX_CHIPS][VCD_SIGNALS];      // last level written per adapter and signal
+    std::FILE* file;                          // the trace, or nullptr when closed
+    int chips;                                // adapters in the trace
+    uint64_t time_ns;                         // time of the last timestamp written
+    bool levels[VCD_MAX_CHIPS][VCD_SIGNALS];  // last level written per adapter and signal
 };
 
 // Create the trace at path for chips adapters (1 to VCD_MAX_CHIPS) and write the
