@@ -54,6 +54,11 @@ check_tools() {
     fi
 }
 
+# The versioned package that Debian's linux-image-amd64 currently points to.
+kernel_package() {
+    apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-/ { print $2; exit }'
+}
+
 # Prints the path of the kernel, fetching it into the cache on the first run.
 fetch_kernel() {
     local kernel=$CACHE/vmlinuz
@@ -62,7 +67,11 @@ fetch_kernel() {
         return
     fi
     local package
-    package=$(apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-/ { print $2; exit }')
+    package=$(kernel_package)
+    if [ -z "$package" ] && [ "$(id -u)" -eq 0 ]; then
+        apt-get update -qq >&2  # a fresh machine may have no package lists yet
+        package=$(kernel_package)
+    fi
     [ -n "$package" ] || fail_setup "cannot name the Debian kernel package (apt-get update first)"
     local download=$CACHE/download
     rm -rf "$download"
