@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "fake_console.h"
+// Stands in the output captured by the tests' console wherever the program
+// waited for a key.
+inline constexpr const char* KEY_WAIT_MARK = "{key}";
 
 inline const std::string HELP_PAGE_1 =
     "\n\nCommands:\n      -all\n           Selects all adapters found in system.\n      -dump\n"

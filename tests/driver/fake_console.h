@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "driver/options.h"
-
-// Stands in the captured output wherever the program waited for a key.
-inline constexpr const char* KEY_WAIT_MARK = "{key}";
+#include "expected_text.h"
 
 struct ParseOutcome {
     bool returned;  // parse_command_line came back: the line was accepted
