@@ -56,8 +56,11 @@ TEST_F(KernelDriverTest, StopsAtTheCapacityAndToleratesAMissingTree) {
 
 TEST_F(KernelDriverTest, WarningNamesTheAdapterTheDriverAndHowToRelease) {
     add_function("0000:02:00.0", "0x4858", "0x7310", "hx7310");
+    BoundAdapter found[MAX_BOUND_ADAPTERS];
+    const int count = find_bound_adapters(devices().c_str(), VENDOR, DEVICE, found, MAX_BOUND_ADAPTERS);
+    ASSERT_EQ(count, 1);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(warn_about_bound_adapters(devices().c_str(), VENDOR, DEVICE), 1);
+    warn_about_bound_adapters(found, count);
     const std::string text = testing::internal::GetCapturedStderr();
     EXPECT_NE(text.find("adapter 0000:02:00.0 is in use by the kernel driver hx7310"), std::string::npos) << text;
     EXPECT_NE(text.find("echo 0000:02:00.0 > /sys/bus/pci/drivers/hx7310/unbind\n"), std::string::npos) << text;
@@ -65,8 +68,11 @@ TEST_F(KernelDriverTest, WarningNamesTheAdapterTheDriverAndHowToRelease) {
 
 TEST_F(KernelDriverTest, NoWarningWithoutABoundAdapter) {
     add_function("0000:01:00.0", "0x4858", "0x7310", "");
+    BoundAdapter found[MAX_BOUND_ADAPTERS];
+    const int count = find_bound_adapters(devices().c_str(), VENDOR, DEVICE, found, MAX_BOUND_ADAPTERS);
+    EXPECT_EQ(count, 0);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(warn_about_bound_adapters(devices().c_str(), VENDOR, DEVICE), 0);
+    warn_about_bound_adapters(found, count);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 

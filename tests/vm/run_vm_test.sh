@@ -9,8 +9,10 @@
 # Checked in the machine: the firmware's BIOS32 directory is found, mechanism 1
 # is detected, the functions the scan visits are the kernel's own list, the
 # bridge raises the bus limit, keston without an adapter prints the "No NIC"
-# text byte for byte and exits 10, and an unprivileged run and a run under
-# kernel lockdown each get the one clear message and exit 10.
+# text byte for byte and exits 10, a supported adapter that sysfs shows held
+# by a kernel driver (a tree bind-mounted over /sys/bus/pci/devices) gets the
+# warning on standard error, and an unprivileged run and a run under kernel
+# lockdown each get the one clear message and exit 10.
 #
 # usage: run_vm_test.sh KESTON KESTON_SCAN EXPECTED_NO_NIC_TOOL WORK_DIR CACHE_DIR
 #
@@ -99,14 +101,15 @@ build_initramfs() {
 }
 
 run_machine() {
-    local kernel=$1
+    local kernel=$1 ids
+    ids=$("$EXPECTED_TOOL" ids)
     rm -f "$WORK/serial.log"
     local status=0
     timeout --kill-after=10 "$VM_TIMEOUT_SECONDS" qemu-system-x86_64 \
         -nodefaults -machine pc -accel tcg -m 256 -smp 1 -no-reboot \
         -bios "$BIOS" -display none -monitor none -serial "file:$WORK/serial.log" \
         -kernel "$kernel" -initrd "$WORK/initramfs.gz" \
-        -append "console=ttyS0 panic=-1 loglevel=3" \
+        -append "console=ttyS0 panic=-1 loglevel=3 keston.ids=$ids" \
         -device pci-bridge,id=bridge1,chassis_nr=1,bus=pci.0,addr=0x5 \
         -device virtio-rng-pci,bus=bridge1,addr=0x3 || status=$?
     tr -d '\r' <"$WORK/serial.log" >"$WORK/console.txt"
@@ -186,7 +189,7 @@ check_scan() {
     fi
 }
 
-check_no_adapter_run() {  # section name, description
+check_no_adapter_run() {  # section name, description [stderr check: skip]
     local expected actual
     expected=$("$EXPECTED_TOOL" | od -An -v -tx1 | hex_bytes)
     actual=$(section "$1 stdout-hex" | hex_bytes)
@@ -197,19 +200,40 @@ check_no_adapter_run() {  # section name, description
         diff <(echo "$expected") <(echo "$actual") | head -n 20 | sed 's/^/       /' || true
     fi
     expect_equal "$2: exit code" "$NO_ADAPTER_EXIT" "$(exit_code "$1")"
-    expect_equal "$2: nothing on standard error" "" "$(section "$1 stderr")"
+    if [ "${3:-}" != skip ]; then expect_equal "$2: nothing on standard error" "" "$(section "$1 stderr")"; fi
 }
 
-check_refused_run() {  # section name, description, text the message must hold
-    local stderr_text
-    stderr_text=$(section "$1 stderr")
-    expect_equal "$2: exit code" "$NO_ADAPTER_EXIT" "$(exit_code "$1")"
-    expect_equal "$2: nothing on standard output" "" "$(section "$1 stdout-hex")"
-    if grep -qF "$3" <<<"$stderr_text"; then
-        pass "$2: the message says: $3"
-    else
-        fail "$2: standard error lacks '$3': $stderr_text"
-    fi
+check_bound_adapter_warning() {
+    local stderr_text first_line
+    check_no_adapter_run bound "adapter held by a kernel driver" skip
+    stderr_text=$(section "bound stderr")
+    local wanted
+    for wanted in "keston: warning: adapter 0000:02:00.0 is in use by the kernel driver hx7310." \
+        "  echo 0000:02:00.0 > /sys/bus/pci/drivers/hx7310/unbind"; do
+        if grep -qxF "$wanted" <<<"$stderr_text"; then
+            pass "adapter held by a kernel driver: standard error says: $wanted"
+        else
+            fail "adapter held by a kernel driver: standard error lacks '$wanted': $stderr_text"
+        fi
+    done
+    first_line=$(section bound-combined | head -n 1)
+    expect_equal "adapter held by a kernel driver: the warning comes before the banner" \
+        "keston: warning: adapter 0000:02:00.0 is in use by the kernel driver hx7310." "$first_line"
+}
+
+check_refused_run() {  # section name, description, texts the message must hold...
+    local name=$1 description=$2 stderr_text wanted
+    shift 2
+    stderr_text=$(section "$name stderr")
+    expect_equal "$description: exit code" "$NO_ADAPTER_EXIT" "$(exit_code "$name")"
+    expect_equal "$description: nothing on standard output" "" "$(section "$name stdout-hex")"
+    for wanted in "$@"; do
+        if grep -qF "$wanted" <<<"$stderr_text"; then
+            pass "$description: the message says: $wanted"
+        else
+            fail "$description: standard error lacks '$wanted': $stderr_text"
+        fi
+    done
 }
 
 # ---- the run -----------------------------------------------------------------
@@ -225,8 +249,9 @@ finished=$(date +%s)
 check_scan
 check_no_adapter_run nonic "no adapter"
 check_no_adapter_run nonic-help "no adapter, -? given"
-check_refused_run unprivileged "unprivileged run" "the kernel refused access to I/O ports 0xCF8-0xCFF"
-check_refused_run unprivileged "unprivileged run" "run it as root (or with the CAP_SYS_RAWIO capability)"
+check_bound_adapter_warning
+check_refused_run unprivileged "unprivileged run" "the kernel refused access to I/O ports 0xCF8-0xCFF" \
+    "run it as root (or with the CAP_SYS_RAWIO capability)"
 check_refused_run lockdown "run under kernel lockdown" "Kernel lockdown is active (integrity)"
 
 echo "vm test: $((finished - started)) s in all, $((finished - booted)) s in the machine ($(cat "$CACHE/vmlinuz.package" 2>/dev/null || echo kernel))"

@@ -46,6 +46,24 @@ done
 echo "@@END sysfs"
 
 section nonic /keston
+
+# A supported adapter held by a kernel driver, as sysfs would show it: the
+# warning must name it and go out before the banner. The machine has no such
+# adapter, so the run itself still ends with No NIC.
+ids=$(sed -n 's/.*keston\.ids=\([0-9a-f]*:[0-9a-f]*\).*/\1/p' /proc/cmdline)
+fake=/tmp/fake-devices/0000:02:00.0
+mkdir -p "$fake"
+echo "0x${ids%%:*}" >"$fake/vendor"
+echo "0x${ids##*:}" >"$fake/device"
+ln -s ../../../bus/pci/drivers/hx7310 "$fake/driver"
+mount --bind /tmp/fake-devices /sys/bus/pci/devices
+section bound /keston
+/keston >/tmp/both 2>&1
+echo "@@BEGIN bound-combined"
+cat /tmp/both
+echo
+echo "@@END bound-combined"
+umount /sys/bus/pci/devices
 section nonic-help /keston -?
 section unprivileged su -s /bin/sh nobody -c /keston
 

@@ -75,14 +75,12 @@ int find_bound_adapters(const char* devices_dir, uint16_t vendor, uint16_t devic
     return count;
 }
 
-int warn_about_bound_adapters(const char* devices_dir, uint16_t vendor, uint16_t device) {
-    BoundAdapter bound[MAX_BOUND_ADAPTERS];
-    const int count = find_bound_adapters(devices_dir, vendor, device, bound, MAX_BOUND_ADAPTERS);
+void warn_about_bound_adapters(const BoundAdapter* bound, int count) {
+    if (count <= 0) return;
     for (int i = 0; i < count; ++i) {
         stderr_printf("keston: warning: adapter %s is in use by the kernel driver %s.\n", bound[i].address,
                       bound[i].driver);
     }
-    if (count == 0) return 0;
     stderr_printf(
         "The driver keeps the EEPROM contents it read when it took the adapter and may work the EEPROM "
         "while keston does. Before writing, release the adapter:\n");
@@ -90,5 +88,4 @@ int warn_about_bound_adapters(const char* devices_dir, uint16_t vendor, uint16_t
         stderr_printf("  echo %s > /sys/bus/pci/drivers/%s/unbind\n", bound[i].address, bound[i].driver);
     }
     stderr_printf("and bind it again (or reboot) afterwards, so that the driver reads the new contents.\n");
-    return count;
 }

@@ -25,5 +25,5 @@ struct BoundAdapter {
 int find_bound_adapters(const char* devices_dir, uint16_t vendor, uint16_t device, BoundAdapter* found, int capacity);
 
 // Tells the operator on standard error about each bound adapter and what to
-// do; says nothing when there is none. Returns the number reported.
-int warn_about_bound_adapters(const char* devices_dir, uint16_t vendor, uint16_t device);
+// do; says nothing when `count` is 0.
+void warn_about_bound_adapters(const BoundAdapter* bound, int count);
