@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/linux/refusal.h"
+#include "platform/linux/x86_mem.h"
 #include "platform/platform.h"
 
 namespace {
@@ -88,16 +89,6 @@ volatile uint8_t* at(uint32_t address, uint32_t width, bool write) {
     return slots[slot].bytes + (address - slots[slot].first);
 }
 
-template <typename T>
-T read_at(uint32_t address) {
-    return *reinterpret_cast<volatile T*>(at(address, sizeof(T), false));
-}
-
-template <typename T>
-void write_at(uint32_t address, T value) {
-    *reinterpret_cast<volatile T*>(at(address, sizeof(T), true)) = value;
-}
-
 }  // namespace
 
 int phys_mem_open(const char* path) {
@@ -142,11 +133,11 @@ int phys_mem_mapped(PhysRange* ranges, int capacity) {
     }
 }
 
-uint8_t phys_read8(uint32_t address) { return read_at<uint8_t>(address); }
-uint16_t phys_read16(uint32_t address) { return read_at<uint16_t>(address); }
-uint32_t phys_read32(uint32_t address) { return read_at<uint32_t>(address); }
-void phys_write8(uint32_t address, uint8_t value) { write_at(address, value); }
-void phys_write16(uint32_t address, uint16_t value) { write_at(address, value); }
-void phys_write32(uint32_t address, uint32_t value) { write_at(address, value); }
+uint8_t phys_read8(uint32_t address) { return x86_load8(at(address, sizeof(uint8_t), false)); }
+uint16_t phys_read16(uint32_t address) { return x86_load16(at(address, sizeof(uint16_t), false)); }
+uint32_t phys_read32(uint32_t address) { return x86_load32(at(address, sizeof(uint32_t), false)); }
+void phys_write8(uint32_t address, uint8_t value) { x86_store8(at(address, sizeof(uint8_t), true), value); }
+void phys_write16(uint32_t address, uint16_t value) { x86_store16(at(address, sizeof(uint16_t), true), value); }
+void phys_write32(uint32_t address, uint32_t value) { x86_store32(at(address, sizeof(uint32_t), true), value); }
 
-uint8_t bios_area_read8(uint32_t address) { return read_at<uint8_t>(address); }
+uint8_t bios_area_read8(uint32_t address) { return x86_load8(at(address, sizeof(uint8_t), false)); }
