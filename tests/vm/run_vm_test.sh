@@ -151,7 +151,7 @@ check_scan() {
     expect_equal "configuration mechanism 1 detected" "MECHANISM 1" "$(grep '^MECHANISM' <<<"$scan")"
     expect_equal "one scan pass" "PASS 1" "$(grep '^PASS' <<<"$scan")"
 
-    # "0000:00:01.0 0x8086 0x7000 0x060100" -> "00:01.0 8086:7000 060100"
+    # "0000:02:00.0 0x4858 0x7310 0x020000" -> "02:00.0 4858:7310 020000"
     sysfs_list=$(section sysfs | awk '{ sub(/^0000:/, "", $1); print $1, substr($2, 3) ":" substr($3, 3), substr($4, 3) }' |
         tr 'A-F' 'a-f' | sort)
     scan_list=$(awk '$1 == "FUNCTION" { print $2, $3, $4 }' <<<"$scan" | tr 'A-F' 'a-f' | sort)
