@@ -2,6 +2,7 @@
 // READ output that follows them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "eeprom/eeprom93.h"
@@ -17,6 +18,8 @@ struct ReadCase {
     const char* bits;  // start bit, opcode and address exactly as sent
     int word;          // the word the part must answer with
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.words << " words, " << c.bits; }
 
 // 93C56 takes 8 address bits but has 128 words: the top bit is ignored.
 const ReadCase READ_CASES[] = {
@@ -66,6 +69,10 @@ struct SequentialCase {
     int count;  // words read in one frame
 };
 
+void PrintTo(const SequentialCase& c, std::ostream* out) {
+    *out << c.words << " words, " << c.count << " from " << c.first;
+}
+
 const SequentialCase SEQUENTIAL_CASES[] = {{64, 5, 4}, {64, 62, 4}, {128, 126, 3}, {256, 254, 4}};
 
 class SequentialRead : public ::testing::TestWithParam<SequentialCase> {};
@@ -95,6 +102,8 @@ struct ProgramCase {
     int first, last;    // the words it changes
     uint16_t expected;  // what they hold afterwards
 };
+
+void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.bits; }
 
 const ProgramCase PROGRAM_CASES[] = {
     {"write6", 64, "1 01 010101 1011111011101111", 0x15, 0x15, 0xBEEF},
@@ -146,6 +155,8 @@ struct EnableCase {
     const char* ewen;
     const char* ewds;
 };
+
+void PrintTo(const EnableCase& c, std::ostream* out) { *out << c.words << " words"; }
 
 const EnableCase ENABLE_CASES[] = {{64, "100110000", "100001111"}, {256, "10011000000", "10000111100"}};
 

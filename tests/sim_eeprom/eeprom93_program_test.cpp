@@ -1,6 +1,8 @@
 // Program cycles in virtual time (busy/ready on DO) and the deliberate faults.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "eeprom/eeprom93.h"
 #include "param_name.h"
 #include "wire_host.h"
@@ -127,6 +129,8 @@ struct FaultCase {
     bool ready_wait_succeeds;
     uint16_t read_back;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 void no_fault(Eeprom93Faults&) {}
 void write_protect(Eeprom93Faults& f) { f.write_protected = true; }

@@ -1,6 +1,7 @@
 // The timing checker: every datasheet minimum the host can miss, per grade.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -78,6 +79,8 @@ struct TimingCase {
     uint64_t measured_ns;
     uint32_t required_ns;  // the 2.5V grade's minimum
 };
+
+void PrintTo(const TimingCase& c, std::ostream* out) { *out << c.name; }
 
 const TimingCase TIMING_CASES[] = {
     {"sk_high", sk_high_short, Eeprom93Violation::SK_HIGH, 420, 450},
