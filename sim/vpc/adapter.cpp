@@ -28,6 +28,11 @@ uint32_t adapter_control_value(Adapter& adapter, uint64_t now_ns) {
     return (adapter.control_latch & ~EECTL_DO) | (data_out ? EECTL_DO : 0);
 }
 
+uint32_t adapter_control_peek(const Adapter& adapter, uint64_t now_ns) {
+    const bool data_out = adapter.has_eeprom ? eeprom93_do_level(adapter.eeprom, now_ns) : true;
+    return (adapter.control_latch & ~EECTL_DO) | (data_out ? EECTL_DO : 0);
+}
+
 uint32_t adapter_read(Adapter& adapter, uint64_t now_ns, Window window, uint32_t offset, int bytes) {
     uint32_t value = 0;
     bool control_sampled = false;

@@ -41,7 +41,10 @@ struct Adapter {
 // An access of `bytes` (1, 2 or 4) at `offset` into one window.
 uint32_t adapter_read(Adapter& adapter, uint64_t now_ns, Window window, uint32_t offset, int bytes);
 void adapter_write(Adapter& adapter, uint64_t now_ns, Window window, uint32_t offset, int bytes, uint32_t value);
-// The pins the controller drives and the part's DO, as the register shows them.
+// The pins the controller drives and the part's DO, as a read of the
+// register shows them (the part checks when DO is read).
 uint32_t adapter_control_value(Adapter& adapter, uint64_t now_ns);
+// The same levels as an observer sees them, without the part taking it as a read.
+uint32_t adapter_control_peek(const Adapter& adapter, uint64_t now_ns);
 
 }  // namespace vpc

@@ -88,7 +88,7 @@ uint32_t window_read(Machine& machine, const WindowHit& hit, Window window, int 
     const uint64_t reads_before = adapter.stats.control_reads;
     const uint32_t value = adapter_read(adapter, machine.now_ns, window, hit.offset, bytes);
     if (adapter.stats.control_reads != reads_before) {
-        notify_control(machine, hit.adapter, adapter_control_value(adapter, machine.now_ns));
+        notify_control(machine, hit.adapter, adapter_control_peek(adapter, machine.now_ns));
     }
     return value;
 }
@@ -98,7 +98,7 @@ void window_write(Machine& machine, const WindowHit& hit, Window window, int byt
     const uint64_t writes_before = adapter.stats.control_writes;
     adapter_write(adapter, machine.now_ns, window, hit.offset, bytes, value);
     if (adapter.stats.control_writes != writes_before) {
-        notify_control(machine, hit.adapter, adapter_control_value(adapter, machine.now_ns));
+        notify_control(machine, hit.adapter, adapter_control_peek(adapter, machine.now_ns));
     }
 }
 

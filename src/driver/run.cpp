@@ -2,6 +2,7 @@
 
 #include "base/out.h"
 #include "driver/actions.h"
+#include "driver/exit_codes.h"
 #include "driver/options.h"
 #include "pci/device_ids.h"
 #include "pci/discovery.h"
@@ -47,6 +48,8 @@ int keston_run(int argc, char** argv) {
     run_result = 0;
     current_adapter_index = 0;
     options = Options{};
+    adapter_table = AdapterTable{};
+    reset_table_line_counter();
     console_clear();
     print_banner();
     adapter_count = static_cast<uint8_t>(discover_adapters());

@@ -9,8 +9,6 @@ constexpr const char* VERSION_TAG = "[KESTON ver 3.19 QX]";
 constexpr const char* PROGRAM_TITLE = "Halden HX7310QX Fast Ethernet Controller EEPROM Utility";
 constexpr const char* MAKER_NOTICE = "Copyright (c) Halden Networks. For service and production use.";
 
-constexpr int EXIT_NO_ADAPTER = 10;
-
 // State of the run, shared with the parser and the table print.
 extern uint8_t adapter_count;
 extern uint16_t current_adapter_index;  // 0-based slot being worked on
