@@ -1,10 +1,15 @@
 #include "wire_host.h"
 
-WireHost::WireHost(Eeprom93& chip, WireTiming timing, VcdTrace* trace) : chip_(chip), timing_(timing), trace_(trace) {}
+WireHost::WireHost(Eeprom93& chip, WireTiming timing, VcdTrace* trace, int trace_chip)
+    : chip_(chip), timing_(timing), trace_(trace), trace_chip_(trace_chip) {}
 
 void WireHost::drive() {
     eeprom93_drive(chip_, now_, cs_, sk_, di_);
-    if (trace_ != nullptr) vcd_sample(*trace_, 0, now_, cs_, sk_, di_, eeprom93_do_level(chip_, now_));
+    trace();
+}
+
+void WireHost::trace() {
+    if (trace_ != nullptr) vcd_sample(*trace_, trace_chip_, now_, cs_, sk_, di_, eeprom93_do_level(chip_, now_));
 }
 
 void WireHost::wait(uint64_t ns) { now_ += ns; }
@@ -67,7 +72,7 @@ uint32_t WireHost::receive(int bits) {
         sk_ = true;
         drive();
         wait(timing_.sk_high_ns);
-        value = (value << 1) | (eeprom93_do(chip_, now_) ? 1 : 0);
+        value = (value << 1) | (read_do() ? 1 : 0);
         sk_ = false;
         drive();
         wait(timing_.sk_low_ns);
@@ -81,7 +86,11 @@ void WireHost::frame(const char* bits) {
     deselect();
 }
 
-bool WireHost::read_do() { return eeprom93_do(chip_, now_); }
+bool WireHost::read_do() {
+    const bool level = eeprom93_do(chip_, now_);
+    trace();
+    return level;
+}
 
 void init_counting(Eeprom93& chip, int words, uint16_t base, const Eeprom93Config* config) {
     uint16_t initial[EEPROM93_MAX_WORDS];

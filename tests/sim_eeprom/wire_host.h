@@ -21,8 +21,9 @@ constexpr WireTiming SLOW_TIMING = {1000, 1000, 1000, 1000, 1000};
 
 class WireHost {
    public:
-    // Drive chip with timing; every pin change is also written to trace when one is given.
-    explicit WireHost(Eeprom93& chip, WireTiming timing = SLOW_TIMING, VcdTrace* trace = nullptr);
+    // Drive chip with timing; every pin change and every read of DO is also written to trace, as the
+    // adapter trace_chip (0-based), when a trace is given.
+    explicit WireHost(Eeprom93& chip, WireTiming timing = SLOW_TIMING, VcdTrace* trace = nullptr, int trace_chip = 0);
 
     void select();                              // CS rises with SK and DI low
     void deselect();                            // CS, SK and DI fall
@@ -39,10 +40,12 @@ class WireHost {
 
    private:
     void drive();
+    void trace();
 
     Eeprom93& chip_;
     WireTiming timing_;
     VcdTrace* trace_;
+    int trace_chip_;
     uint64_t now_ = 0;
     bool cs_ = false, sk_ = false, di_ = false;
 };
