@@ -1,0 +1,76 @@
+// Files through DOS handles. DOS itself ignores letter case in names and
+// resolves them against the current drive and directory.
+#include "dos_services.h"
+#include "platform/platform.h"
+
+namespace {
+
+// One DOS read or write moves at most this many bytes; a write of 0 bytes
+// would cut the file at the current position, so it is never made.
+constexpr size_t TRANSFER_LIMIT = 0x8000;
+
+// DOS's handle or byte count, or the failure.
+int value_or_error(DosResult result) {
+    if (!result.ok) return FILE_ERROR;
+    return result.value;
+}
+
+bool has_name(const char* name) { return name != nullptr && name[0] != '\0'; }
+
+size_t transfer_size(size_t size) { return size < TRANSFER_LIMIT ? size : TRANSFER_LIMIT; }
+
+bool names_equal(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+}  // namespace
+
+int file_open_read(const char* name) {
+    if (!has_name(name)) return FILE_ERROR;
+    return value_or_error(dos_open(name, DOS_OPEN_READ_ONLY));
+}
+
+int file_create(const char* name, FileCreateMode mode) {
+    if (!has_name(name)) return FILE_ERROR;
+    if (mode == FILE_REPLACE) return value_or_error(dos_create(name));
+    if (file_exists(name)) return FILE_EXISTS;
+    const DosResult created = dos_create_new(name);
+    if (created.ok) return created.value;
+    return created.value == DOS_ERROR_FILE_EXISTS ? FILE_EXISTS : FILE_ERROR;
+}
+
+int file_read(int handle, void* buffer, size_t size) {
+    if (size == 0) return 0;
+    return value_or_error(dos_read(static_cast<uint16_t>(handle), buffer, static_cast<uint16_t>(transfer_size(size))));
+}
+
+// A write that DOS takes only in part has run out of disk space.
+int file_write(int handle, const void* data, size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const uint16_t part = static_cast<uint16_t>(transfer_size(size - done));
+        const DosResult put = dos_write(static_cast<uint16_t>(handle), bytes + done, part);
+        if (!put.ok || put.value != part) return FILE_ERROR;
+        done += part;
+    }
+    return static_cast<int>(done);
+}
+
+int file_close(int handle) { return dos_close(static_cast<uint16_t>(handle)).ok ? FILE_OK : FILE_ERROR; }
+
+bool file_exists(const char* name) { return has_name(name) && dos_get_attributes(name).ok; }
+
+// DOS's canonical name holds drive, full path and upper case, so two names
+// of one file give the same text.
+bool file_same(const char* name_a, const char* name_b) {
+    if (!file_exists(name_a) || !file_exists(name_b)) return false;
+    char canonical_a[DOS_TRUENAME_CAPACITY];
+    char canonical_b[DOS_TRUENAME_CAPACITY];
+    if (!dos_truename(name_a, canonical_a).ok || !dos_truename(name_b, canonical_b).ok) return false;
+    return names_equal(canonical_a, canonical_b);
+}
