@@ -1,0 +1,12 @@
+// Prints what KESTON.COM must write to its redirected standard output in
+// DOSBox, which has no supported adapter: the banner, then the No NIC
+// message, with DOS's CR LF line ends and no line end after the message.
+#include <stdio.h>
+
+#include "driver/run.h"
+
+int main() {
+    printf("\r\n%s - %s\r\n%s\r\n", VERSION_TAG, PROGRAM_TITLE, MAKER_NOTICE);
+    printf("\r\n\r\nERROR: No NIC Found in System.");
+    return 0;
+}

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# KTEST.COM, the self-test of the DOS runtime and platform backend, in
+# DOSBox: every check it prints must pass and its exit code must be 0. From
+# the host side this also checks what DOS alone cannot see: the redirected
+# output has CR LF line ends and no bare LF, and the text file the self-test
+# leaves behind holds exactly the bytes it wrote.
+# usage: test_selftest.sh DOS_BUILD_DIR WORK_DIR
+set -euo pipefail
+if [ $# -ne 2 ]; then
+    echo "usage: $0 DOS_BUILD_DIR WORK_DIR" >&2
+    exit 2
+fi
+DOS_BUILD=$1
+WORK=$2
+HERE=$(cd "$(dirname "$0")" && pwd)
+TAB=$'\t'
+
+rm -rf "$WORK"
+mkdir -p "$WORK/c"
+cp "$DOS_BUILD/KTEST.COM" "$WORK/c/"
+# The arguments are what the self-test expects: today's date, then words
+# split by two blanks and a tab.
+"$HERE/run_in_dosbox.sh" "$WORK/c" "$WORK/output.txt" "$WORK/code.txt" \
+    "KTEST.COM DATE=$(date +%Y-%m-%d) alpha  Beta${TAB}gamma"
+tr -d '\r' <"$WORK/output.txt"
+
+failed=0
+fail() {
+    echo "FAIL $*"
+    failed=1
+}
+
+code=$(cat "$WORK/code.txt")
+[ "$code" = 0 ] || fail "KTEST.COM exit code $code, expected 0"
+grep -q $'^KTEST: all checks passed\r$' "$WORK/output.txt" || fail "KTEST.COM did not report all checks passed"
+grep -q '^FAIL' "$WORK/output.txt" && fail "KTEST.COM reported failed checks"
+# DOSBox runs without XMS, so the A20 checks must not have been left out.
+grep -q $'^PASS a20: the first physical access turns it on\r$' "$WORK/output.txt" ||
+    fail "KTEST.COM did not check the A20 line"
+if LC_ALL=C grep -q $'[^\r]$' "$WORK/output.txt" || [ "$(head -c 1 "$WORK/output.txt")" = $'\n' ]; then
+    fail "console: a line of the output does not end with CR LF"
+fi
+grep -q $'^console: line\r$' "$WORK/output.txt" && grep -q $'^ends\r$' "$WORK/output.txt" ||
+    fail "console: the text written with \\n line ends is missing"
+printf 'LINE ONE\r\nLINE TWO\r\n\x1a' | cmp -s - "$WORK/c/KTEST.TXT" ||
+    fail "files: KTEST.TXT on the host does not hold the bytes written"
+[ -f "$WORK/c/KTESTNEW.TXT" ] && [ ! -s "$WORK/c/KTESTNEW.TXT" ] ||
+    fail "files: KTESTNEW.TXT on the host is missing or not empty"
+[ "$failed" -eq 0 ] && echo "PASS KTEST.COM in DOSBox, output and files checked from the host"
+exit "$failed"
