@@ -10,6 +10,7 @@ constexpr int WORDS_93C56 = 128;
 constexpr int ADDRESS_BITS_93C46 = 6;
 constexpr int ADDRESS_BITS_93C56_66 = 8;
 
+// The smallest part that holds the requested number of words.
 int supported_words(int words) {
     if (words <= WORDS_93C46) return WORDS_93C46;
     if (words <= WORDS_93C56) return WORDS_93C56;
@@ -23,6 +24,7 @@ bool settled_level(const Eeprom93& chip, uint64_t now_ns) {
     return chip.do_level;
 }
 
+// Whether DO still shows the level it had before its last change.
 bool do_settling(const Eeprom93& chip, uint64_t now_ns) {
     return eeprom93_elapsed(now_ns, chip.do_change_ns) < chip.do_settle_ns;
 }
@@ -30,8 +32,9 @@ bool do_settling(const Eeprom93& chip, uint64_t now_ns) {
 // A new frame: the chip shows busy/ready if a program cycle runs, else listens for a start bit.
 void on_cs_rise(Eeprom93& chip, uint64_t now_ns) {
     const Eeprom93Grade& grade = eeprom93_grade(chip);
-    if (chip.cs_fell_once)
+    if (chip.cs_fell_once) {
         eeprom93_check_min(chip, Eeprom93Violation::CS_LOW, now_ns, chip.cs_fall_ns, grade.cs_low_ns);
+    }
     chip.cs_rise_ns = now_ns;
     chip.clock_seen = false;
     chip.rise_sampled_di = false;
@@ -45,6 +48,7 @@ void on_cs_rise(Eeprom93& chip, uint64_t now_ns) {
     }
 }
 
+// End of a frame: a complete program command starts its cycle, and DO lets go.
 void on_cs_fall(Eeprom93& chip, uint64_t now_ns) {
     chip.cs_fall_ns = now_ns;
     chip.cs_fell_once = true;
@@ -53,6 +57,7 @@ void on_cs_fall(Eeprom93& chip, uint64_t now_ns) {
     chip.phase = Eeprom93Phase::IDLE;
 }
 
+// DI must stay put for the hold time after an edge that latched it.
 void on_di_change(Eeprom93& chip, uint64_t now_ns) {
     if (chip.cs && chip.rise_sampled_di) {
         eeprom93_check_min(chip, Eeprom93Violation::DI_HOLD, now_ns, chip.sk_rise_ns, eeprom93_grade(chip).di_hold_ns);
@@ -68,6 +73,7 @@ void on_sk_fall(Eeprom93& chip, uint64_t now_ns) {
     chip.sk_fall_ns = now_ns;
 }
 
+// The minimums that end at a rising SK edge: CS setup (first edge of a frame), SK low, DI setup.
 void check_rise_timing(Eeprom93& chip, uint64_t now_ns, bool samples_di) {
     const Eeprom93Grade& grade = eeprom93_grade(chip);
     if (!chip.clock_seen) {
@@ -79,6 +85,7 @@ void check_rise_timing(Eeprom93& chip, uint64_t now_ns, bool samples_di) {
     if (samples_di) eeprom93_check_min(chip, Eeprom93Violation::DI_SETUP, now_ns, chip.di_change_ns, grade.di_setup_ns);
 }
 
+// The edge on which the part latches DI and moves its output on.
 void on_sk_rise(Eeprom93& chip, uint64_t now_ns, bool di) {
     if (!chip.cs) {
         chip.sk_rise_ns = now_ns;

@@ -10,6 +10,7 @@ constexpr Eeprom93Op OPCODE_OPS[] = {Eeprom93Op::NONE, Eeprom93Op::WRITE, Eeprom
 constexpr Eeprom93Op EXTENDED_OPS[] = {Eeprom93Op::EWDS, Eeprom93Op::WRAL, Eeprom93Op::ERAL, Eeprom93Op::EWEN};
 constexpr int EXTENDED_SELECT_BITS = 2;
 
+// Enter a phase that takes bits bits.
 void begin_phase(Eeprom93& chip, Eeprom93Phase phase, int bits) {
     chip.phase = phase;
     chip.bits_left = bits;
@@ -22,6 +23,7 @@ bool shift_in(Eeprom93& chip, bool di) {
     return --chip.bits_left == 0;
 }
 
+// Address bits the array decodes (the top bit of a 93C56 address is ignored).
 uint16_t address_mask(const Eeprom93& chip) { return static_cast<uint16_t>(chip.config.words - 1); }
 
 // Put the next bit of the word being read on DO; past its last bit the read runs on into the next word.
@@ -44,6 +46,7 @@ void begin_read_out(Eeprom93& chip, uint64_t now_ns) {
     eeprom93_set_do(chip, now_ns, true, false, eeprom93_grade(chip).do_valid_ns);
 }
 
+// What each instruction does once its address is in.
 void after_address(Eeprom93& chip, uint64_t now_ns) {
     switch (chip.op) {
         case Eeprom93Op::READ: begin_read_out(chip, now_ns); break;
@@ -63,18 +66,22 @@ void after_address(Eeprom93& chip, uint64_t now_ns) {
     }
 }
 
+// Phases in which SK means nothing to the part.
 void clock_none(Eeprom93&, uint64_t, bool) {}
 
+// Zeros before the start bit are ignored.
 void clock_start(Eeprom93& chip, uint64_t, bool di) {
     if (di) begin_phase(chip, Eeprom93Phase::OPCODE, EEPROM93_OPCODE_BITS);
 }
 
+// Two opcode bits, then the address.
 void clock_opcode(Eeprom93& chip, uint64_t, bool di) {
     if (!shift_in(chip, di)) return;
     chip.op = OPCODE_OPS[chip.shift];
     begin_phase(chip, Eeprom93Phase::ADDRESS, chip.address_bits);
 }
 
+// Address bits; opcode 00 is told apart by the top two of them.
 void clock_address(Eeprom93& chip, uint64_t now_ns, bool di) {
     if (!shift_in(chip, di)) return;
     if (chip.op == Eeprom93Op::NONE) chip.op = EXTENDED_OPS[chip.shift >> (chip.address_bits - EXTENDED_SELECT_BITS)];
@@ -82,12 +89,14 @@ void clock_address(Eeprom93& chip, uint64_t now_ns, bool di) {
     after_address(chip, now_ns);
 }
 
+// The 16 data bits of WRITE and WRAL.
 void clock_data(Eeprom93& chip, uint64_t, bool di) {
     if (!shift_in(chip, di)) return;
     chip.data = chip.shift;
     chip.phase = Eeprom93Phase::COMPLETE;
 }
 
+// Each rising edge puts the next data bit on DO; DI is ignored.
 void clock_read_out(Eeprom93& chip, uint64_t now_ns, bool) { show_next_bit(chip, now_ns); }
 
 // Real parts start the program cycle only if CS falls before the next SK rise.
@@ -108,6 +117,7 @@ void clock_status(Eeprom93& chip, uint64_t now_ns, bool di) {
     begin_phase(chip, Eeprom93Phase::OPCODE, EEPROM93_OPCODE_BITS);
 }
 
+// Handles one rising SK edge (chip, time, DI) in one phase.
 using ClockHandler = void (*)(Eeprom93&, uint64_t, bool);
 
 // Indexed by Eeprom93Phase.
@@ -129,6 +139,7 @@ void program_word(Eeprom93& chip, int address, uint16_t value) {
     chip.words[address] = static_cast<uint16_t>(value | chip.config.faults.stuck_mask[address]);
 }
 
+// Apply the finished frame's program command to the array.
 void commit_program(Eeprom93& chip) {
     const int count = chip.config.words;
     switch (chip.op) {

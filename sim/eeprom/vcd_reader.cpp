@@ -10,9 +10,10 @@ namespace {
 
 constexpr uint64_t PS_PER_NS = 1000;
 
+// A timescale unit and its length.
 struct TimeUnit {
-    const char* name;
-    uint64_t ps;
+    const char* name;  // as written in the file
+    uint64_t ps;       // length in ps (0: too short to represent)
 };
 constexpr TimeUnit TIME_UNITS[] = {
     {"s", 1'000'000'000'000}, {"ms", 1'000'000'000}, {"us", 1'000'000}, {"ns", 1'000}, {"ps", 1}, {"fs", 0}};
@@ -38,13 +39,15 @@ std::string section_body(std::istream& in) {
     return body;
 }
 
+// State of one read.
 struct Parser {
-    VcdCapture& capture;
-    std::map<std::string, int> by_id;
-    std::vector<std::string> scopes;
-    uint64_t time = 0;
+    VcdCapture& capture;               // what is being filled
+    std::map<std::string, int> by_id;  // identifier code to signal index
+    std::vector<std::string> scopes;   // open scopes, innermost last
+    uint64_t time = 0;                 // current time in ns
 };
 
+// One $keyword ... $end section of the header.
 bool parse_declaration(Parser& parser, const std::string& keyword, std::istream& in, std::string& error) {
     const std::string body = section_body(in);
     std::istringstream words(body);
@@ -67,6 +70,7 @@ bool parse_declaration(Parser& parser, const std::string& keyword, std::istream&
     return error.empty();
 }
 
+// A scalar change such as "1!"; changes of unknown identifiers are skipped.
 void parse_value(Parser& parser, const std::string& token) {
     const char value = token[0];
     if (value != '0' && value != '1' && value != 'x' && value != 'X' && value != 'z' && value != 'Z') return;
@@ -75,6 +79,7 @@ void parse_value(Parser& parser, const std::string& token) {
     parser.capture.changes.push_back({parser.time, found->second, value != '0'});
 }
 
+// A timestamp, a scalar change, or something to skip (keywords, vectors, reals).
 bool parse_body_token(Parser& parser, const std::string& token, std::string& error) {
     if (token[0] == '#') {
         const uint64_t units = std::strtoull(token.c_str() + 1, nullptr, 10);

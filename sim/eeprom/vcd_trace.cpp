@@ -10,8 +10,10 @@ constexpr char FIRST_ID = '!';
 // How long the last levels stay visible after the last change.
 constexpr uint64_t TAIL_NS = 1000;
 
+// The one-character identifier of a signal.
 char signal_id(int chip, int signal) { return static_cast<char>(FIRST_ID + chip * VCD_SIGNALS + signal); }
 
+// Declarations: one scope per adapter with its four wires.
 void write_header(VcdTrace& trace) {
     std::fprintf(trace.file, "$version keston-sim EEPROM trace $end\n$timescale 1 ns $end\n");
     for (int chip = 0; chip < trace.chips; ++chip) {
