@@ -3,7 +3,7 @@
 # DOSBox: every check it prints must pass and its exit code must be 0. From
 # the host side this also checks what DOS alone cannot see: the redirected
 # output has CR LF line ends and no bare LF, and the text file the self-test
-# leaves behind holds exactly the bytes it wrote.
+# and the core's text writer leave behind hold exactly the expected bytes.
 # usage: test_selftest.sh DOS_BUILD_DIR WORK_DIR
 set -euo pipefail
 if [ $# -ne 2 ]; then
@@ -44,6 +44,8 @@ grep -q $'^console: line\r$' "$WORK/output.txt" && grep -q $'^ends\r$' "$WORK/ou
     fail "console: the text written with \\n line ends is missing"
 printf 'LINE ONE\r\nLINE TWO\r\n\x1a' | cmp -s - "$WORK/c/KTEST.TXT" ||
     fail "files: KTEST.TXT on the host does not hold the bytes written"
+printf 'FIRST LINE\r\nSECOND\r\nNUMBER 42\r\n' | cmp -s - "$WORK/c/KTEXT.TXT" ||
+    fail "text files: KTEXT.TXT on the host does not hold CR LF lines"
 [ -f "$WORK/c/KTESTNEW.TXT" ] && [ ! -s "$WORK/c/KTESTNEW.TXT" ] ||
     fail "files: KTESTNEW.TXT on the host is missing or not empty"
 [ "$failed" -eq 0 ] && echo "PASS KTEST.COM in DOSBox, output and files checked from the host"
