@@ -2,8 +2,9 @@
 # KTEST.COM, the self-test of the DOS runtime and platform backend, in
 # DOSBox: every check it prints must pass and its exit code must be 0. From
 # the host side this also checks what DOS alone cannot see: the redirected
-# output has CR LF line ends and no bare LF, and the text file the self-test
-# and the core's text writer leave behind hold exactly the expected bytes.
+# output has CR LF line ends and no bare LF, and the files the self-test
+# writes through the platform and through the core's text writer hold
+# exactly the expected bytes.
 # usage: test_selftest.sh DOS_BUILD_DIR WORK_DIR
 set -euo pipefail
 if [ $# -ne 2 ]; then
