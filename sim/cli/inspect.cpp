@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
+#include "eeprom/checksum.h"
+
 namespace vpc {
 namespace {
 
-constexpr uint16_t CHECKSUM_TARGET_WORD = 0xBABA;
 constexpr int WORD_OPTIONS = 0x0A;
 constexpr int WORD_BOOT_AGENT = 0x31;
 constexpr uint16_t BOOT_ROM_DISABLED = 0x0800;
@@ -55,9 +56,7 @@ void print_adapter(FILE* out, const PciFunction& function, const Adapter& adapte
         std::fprintf(out, "%s %s %s", &bit == MENU_BITS ? "" : ",", bit.name, on_off(!(w[WORD_BOOT_AGENT] & bit.mask)));
     }
     std::fputc('\n', out);
-    uint16_t sum = 0;
-    for (int i = 0; i < size - 1; ++i) sum = static_cast<uint16_t>(sum + w[i]);
-    const uint16_t computed = static_cast<uint16_t>(CHECKSUM_TARGET_WORD - sum);
+    const uint16_t computed = checksum_for_image(w, size);
     std::fprintf(out, "  checksum (word 0x%02X): stored 0x%04X, computed 0x%04X, %s\n", size - 1, w[size - 1], computed,
                  computed == w[size - 1] ? "good" : "BAD");
     print_words(out, chip);

@@ -5,15 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "eeprom/checksum.h"
+#include "pci/device_ids.h"
 #include "vpc/json_fields.h"
 #include "vpc/machine_file.h"
-
-#ifndef KESTON_VENDOR_ID
-#define KESTON_VENDOR_ID 0x4858
-#endif
-#ifndef KESTON_DEVICE_ID
-#define KESTON_DEVICE_ID 0x7310
-#endif
 
 namespace vpc {
 namespace {
@@ -21,7 +16,6 @@ namespace {
 using nlohmann::json;
 
 constexpr uint16_t CHIPSET_VENDOR = 0x5650;  // the virtual PC's own chipset
-constexpr uint16_t CHECKSUM_TARGET_WORD = 0xBABA;
 
 // A card as the factory programs it: locally administered MAC address,
 // board number, boot ROM on, wake-on-LAN on, all boot agent menus enabled.
@@ -36,13 +30,11 @@ std::vector<uint16_t> factory_image(int size, uint16_t mac_low, uint16_t pwa_suf
     words[9] = static_cast<uint16_t>(0x0100 | pwa_suffix);
     words[0x0A] = 0x4020;  // boot ROM enabled, wake-on-LAN enabled
     words[0x0B] = 0x0001;  // subsystem ID
-    words[0x0C] = KESTON_VENDOR_ID;
-    words[0x0D] = KESTON_DEVICE_ID;
+    words[0x0C] = SUPPORTED_VENDOR_ID;
+    words[0x0D] = SUPPORTED_DEVICE_ID;
     words[0x31] = 0x0000;  // every boot agent option enabled
     for (int i = 64; i < size - 1; ++i) words[static_cast<size_t>(i)] = 0xFFFF;
-    uint16_t sum = 0;
-    for (int i = 0; i < size - 1; ++i) sum = static_cast<uint16_t>(sum + words[static_cast<size_t>(i)]);
-    words[static_cast<size_t>(size - 1)] = static_cast<uint16_t>(CHECKSUM_TARGET_WORD - sum);
+    words[static_cast<size_t>(size - 1)] = checksum_for_image(words.data(), size);
     return words;
 }
 
@@ -68,8 +60,8 @@ json adapter(int bus, int device, const char* io_bar, const char* memory_bar, in
     return {{"bus", bus},
             {"device", device},
             {"function", 0},
-            {"vendor_id", hex_text(KESTON_VENDOR_ID, 4)},
-            {"device_id", hex_text(KESTON_DEVICE_ID, 4)},
+            {"vendor_id", hex_text(SUPPORTED_VENDOR_ID, 4)},
+            {"device_id", hex_text(SUPPORTED_DEVICE_ID, 4)},
             {"class_code", "0x020000"},
             {"revision", "0x08"},
             {"header_type", "0x00"},
