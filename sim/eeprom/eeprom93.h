@@ -148,6 +148,9 @@ void eeprom93_init(Eeprom93& chip, const Eeprom93Config& config, const uint16_t*
 void eeprom93_drive(Eeprom93& chip, uint64_t now_ns, bool cs, bool sk, bool di);
 
 // Level of DO seen by a read of the control register at now_ns (true = high; high-Z reads high).
+// A read sooner than do_valid_ns after an edge that puts a bit out (status_valid_ns after CS rose
+// during a program cycle) is recorded as DO_EARLY and sees the old level; it counts even when the
+// new bit happens to equal the old one, since such a host only works by luck.
 bool eeprom93_do(Eeprom93& chip, uint64_t now_ns);
 
 // Level the DO pin shows at now_ns, without counting as a read (for traces and
