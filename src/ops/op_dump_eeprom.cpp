@@ -1,0 +1,39 @@
+#include "ops/op_dump_eeprom.h"
+
+#include "base/out.h"
+#include "eeprom/microwire.h"
+#include "ops/file_messages.h"
+#include "ops/op_guard.h"
+#include "ops/op_result.h"
+#include "ops/text_file.h"
+
+namespace {
+
+constexpr int WORDS_PER_LINE = 8;
+
+// Too large for the stack of a small machine.
+uint16_t words[EEPROM_MAX_WORDS];
+TextWriter dump;
+
+}  // namespace
+
+uint16_t op_dump_eeprom(const AdapterRecord& record, uint16_t number, const char* file_name) {
+    const uint16_t checked = op_check_eeprom(record, number);
+    if (checked != OP_OK) return checked;
+    const int16_t size = record.eeprom_size < EEPROM_MAX_WORDS ? record.eeprom_size : EEPROM_MAX_WORDS;
+    eeprom_read_words(record.eeprom_control_address, record.eeprom_size, 0, words, size, record.access_profile);
+    const int created = file_exists(file_name) ? FILE_EXISTS : text_create(dump, file_name, FILE_NEW_ONLY);
+    if (created != FILE_OK) {
+        out_printf(created == FILE_EXISTS ? MSG_FILE_EXISTS : MSG_FILE_ACCESS_ERROR, number, file_name);
+        return OP_FILE_PROBLEM;
+    }
+    out_printf(MSG_DUMP_WRITING, number);
+    for (int i = 0; i < size; ++i) {
+        text_printf(dump, "%04X ", words[i]);
+        if (i % WORDS_PER_LINE == WORDS_PER_LINE - 1) text_write(dump, "\n");
+    }
+    if (text_close_write(dump)) return OP_OK;
+    // A dump cut short by a full disk is no record of the card.
+    out_printf(MSG_FILE_ACCESS_ERROR, number, file_name);
+    return OP_FILE_PROBLEM;
+}

@@ -1,0 +1,111 @@
+#include "ops/op_program_mac.h"
+
+#include "base/out.h"
+#include "eeprom/checksum.h"
+#include "ops/file_messages.h"
+#include "ops/hex_digits.h"
+#include "ops/op_guard.h"
+#include "ops/op_result.h"
+#include "pci/identity.h"
+
+namespace {
+
+constexpr uint16_t LAST_MAC_WORD = MAC_WORDS - 1;
+
+// Too large for the stack of a small machine.
+TextReader address_list;
+TextWriter address_log;
+
+bool write_address(const AdapterRecord& record, const char* mac_text) {
+    uint8_t bytes[MAC_BYTES];
+    mac_text_to_bytes(mac_text, bytes);
+    const EepromTarget eeprom = adapter_eeprom(record);
+    bool all_written = true;
+    for (int k = 0; k < MAC_WORDS; ++k) {
+        const uint16_t address = static_cast<uint16_t>(k);
+        all_written =
+            eeprom_write_word(eeprom.control, eeprom.size, address, mac_word(bytes, k), eeprom.profile) && all_written;
+    }
+    return eeprom_update_checksum(eeprom) == OP_OK && all_written;
+}
+
+// Reads the whole list once before the log replaces the last one, so that a
+// list that cannot be read leaves both the card and the old log as they were.
+uint16_t check_list(uint16_t number, const char* file_name, const AddressTaken& taken) {
+    if (!text_open_read(address_list, file_name)) {
+        out_text(MSG_CANNOT_OPEN);
+        return OP_FILE_PROBLEM;
+    }
+    // The log is created anew: were it the list, the list would be lost.
+    if (file_same(file_name, ADDRESS_LOG_NAME)) {
+        text_close_read(address_list);
+        out_printf(MSG_FILE_IS_LOG, number, file_name);
+        return OP_FILE_PROBLEM;
+    }
+    AddressChoice unused;
+    const AddressScanStatus status = address_scan(address_list, taken, LocalDate{}, nullptr, unused);
+    text_close_read(address_list);
+    if (status == ADDRESS_SCAN_OK) return OP_OK;
+    out_printf(MSG_FILE_READ_ERROR, number, file_name);
+    return OP_FILE_PROBLEM;
+}
+
+// Writes the complete log before anything is programmed: an address never
+// goes into a card unless the log records it as taken.
+uint16_t write_log(uint16_t number, const char* file_name, const AddressTaken& taken, const LocalDate& today,
+                   AddressChoice& choice) {
+    if (!text_open_read(address_list, file_name)) {
+        out_printf(MSG_FILE_READ_ERROR, number, file_name);
+        return OP_FILE_PROBLEM;
+    }
+    if (text_create(address_log, ADDRESS_LOG_NAME, FILE_REPLACE) != FILE_OK) {
+        text_close_read(address_list);
+        out_printf(MSG_FILE_ACCESS_ERROR, number, ADDRESS_LOG_NAME);
+        return OP_FILE_PROBLEM;
+    }
+    const AddressScanStatus status = address_scan(address_list, taken, today, &address_log, choice);
+    text_close_read(address_list);
+    const bool logged = text_close_write(address_log);
+    if (status != ADDRESS_SCAN_OK) {
+        out_printf(MSG_FILE_READ_ERROR, number, file_name);
+        return OP_FILE_PROBLEM;
+    }
+    if (!logged) {
+        out_printf(MSG_FILE_ACCESS_ERROR, number, ADDRESS_LOG_NAME);
+        return OP_FILE_PROBLEM;
+    }
+    return OP_OK;
+}
+
+uint16_t program_from_file(const AdapterRecord& record, uint16_t number, const char* file_name, AddressTaken& taken) {
+    const uint16_t checked = check_list(number, file_name, taken);
+    if (checked != OP_OK) return checked;
+    const LocalDate today = clock_local_date();
+    AddressChoice choice;
+    const uint16_t logged = write_log(number, file_name, taken, today, choice);
+    if (logged != OP_OK) return logged;
+    if (!choice.found) return OP_OK;
+    // Taken even if the card does not take it: part of it may be in the card.
+    address_taken_add(taken, choice.line, today);
+    return write_address(record, choice.mac_text) ? OP_OK : OP_WRITE_FAILED;
+}
+
+uint16_t program_from_text(const AdapterRecord& record, const char* mac_text) {
+    // Anything but 12 hexadecimal digits is no address: nothing to program.
+    if (leading_hex_digits(mac_text) < static_cast<size_t>(MAC_TEXT_DIGITS)) return OP_OK;
+    return write_address(record, mac_text) ? OP_OK : OP_WRITE_FAILED;
+}
+
+}  // namespace
+
+uint16_t op_program_mac(AdapterRecord& record, uint16_t number, const char* operand, bool from_command_line,
+                        AddressTaken& taken) {
+    const uint16_t checked = op_check_word(record, number, LAST_MAC_WORD);
+    if (checked != OP_OK) return checked;
+    const uint16_t result =
+        from_command_line ? program_from_text(record, operand) : program_from_file(record, number, operand, taken);
+    if (result == OP_FILE_PROBLEM) return result;
+    read_mac_into_record(record);
+    if (result == OP_OK) out_printf(MSG_MAC_DONE, number, record.mac_text);
+    return result;
+}

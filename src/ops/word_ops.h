@@ -1,0 +1,24 @@
+// Single words of the EEPROM: read one, write one, clear or set bits in one.
+// Each prints its lines with the adapter number and returns a result code
+// (ops/op_result.h). An offset outside the EEPROM, or an adapter whose EEPROM
+// size is unknown, is refused before anything reaches the part.
+#pragma once
+
+#include <stdint.h>
+
+#include "pci/adapter.h"
+
+constexpr const char* MSG_WORD = " %i  Word 0x%X = 0x%04X\n";
+constexpr const char* MSG_UPDATING_CHECKSUM = " %i  Updating checksum...";
+constexpr const char* MSG_DONE = "Done.\n";
+
+uint16_t op_read_word(const AdapterRecord& record, uint16_t number, uint16_t offset);
+// OP_OK when the word and (unless no_checksum) the checksum word were
+// written and the word reads back as the value; OP_WRITE_FAILED otherwise.
+uint16_t op_write_word(const AdapterRecord& record, uint16_t number, uint16_t offset, uint16_t value, bool no_checksum);
+uint16_t op_clear_bits(const AdapterRecord& record, uint16_t number, uint16_t offset, uint16_t mask, bool no_checksum);
+uint16_t op_set_bits(const AdapterRecord& record, uint16_t number, uint16_t offset, uint16_t mask, bool no_checksum);
+
+// What -WW, -CB and -SB share once the new word is known: write it, bring the
+// checksum up to date unless asked not to, read the word back and show it.
+uint16_t op_store_word(const AdapterRecord& record, uint16_t number, uint16_t offset, uint16_t value, bool no_checksum);

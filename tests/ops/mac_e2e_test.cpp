@@ -1,0 +1,209 @@
+// MAC addresses programmed through keston-sim, from the command line and from
+// address files, with the log "eelog.dat".
+#include <filesystem>
+#include <functional>
+
+#include "ops_machine.h"
+
+namespace ops_test {
+namespace {
+
+using testing_support::fix_checksum;
+using testing_support::valid_image;
+
+const std::string EXAMPLE_LIST = "02AB3C4D5E6F\t6/14/1999\r\nAddresses\r\n02AB3C4D5E70 rack 2\r\n02AB3C4D5E71\r\n";
+
+std::string updated(int adapter, const std::string& mac) {
+    return "\n " + std::to_string(adapter) + ": Eeprom MAC Address updated to " + mac;
+}
+
+// The card with words 0 to 2 of this address and its checksum made good.
+Words with_mac(Words card, uint16_t w0, uint16_t w1, uint16_t w2) {
+    card[0] = w0;
+    card[1] = w1;
+    card[2] = w2;
+    fix_checksum(card);
+    return card;
+}
+
+TEST_F(OpsMachine, AddressLogExampleOfJune15th1999) {
+    add_adapter(valid_image(64));
+    write_file("list.txt", EXAMPLE_LIST);
+    run({"-NIC=1", "-A", "list.txt"});
+    EXPECT_EQ(tail(), updated(1, "02AB3C4D5E70"));
+    EXPECT_EQ(exit_code(), 0);
+    EXPECT_EQ(words(0), with_mac(valid_image(64), 0xAB02, 0x4D3C, 0x705E));
+    EXPECT_EQ(read_file("eelog.dat"), "02AB3C4D5E6F\t6/14/1999\r\nAdd\r\n02AB3C4D5E70\t6/15/1999\r\n02AB3C4D5E71\r\n");
+    EXPECT_EQ(read_file("list.txt"), EXAMPLE_LIST);
+}
+
+struct DateCase {
+    const char* name;
+    const char* date;
+    const char* log;
+};
+
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
+
+class AddressDateE2eTest : public OpsMachine, public ::testing::WithParamInterface<DateCase> {};
+
+TEST_P(AddressDateE2eTest, TheLogCarriesTheMachinesDate) {
+    add_adapter(valid_image(64));
+    set_date(GetParam().date);
+    write_file("list.txt", "02AB3C4D5E6F\r\n");
+    run({"-NIC=1", "-A", "list.txt"});
+    EXPECT_EQ(read_file("eelog.dat"), GetParam().log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, AddressDateE2eTest,
+                         ::testing::Values(DateCase{"new_year_2000", "2000-01-01", "02AB3C4D5E6F\t1/1/2000\r\n"},
+                                           DateCase{"new_years_eve_1999", "1999-12-31",
+                                                    "02AB3C4D5E6F\t12/31/1999\r\n"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+struct MacTextCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string tail;
+    Words after;
+};
+
+void PrintTo(const MacTextCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string IMAGE_DONE = "\n 1: Eeprom image (excluding MAC Address) updated successfully.";
+
+const MacTextCase MAC_TEXT_CASES[] = {
+    {"lower_case_after_an_image",
+     {"-NIC=1", "factory.img", "-MAC=02ab3c4d5e6f"},
+     IMAGE_DONE + updated(1, "02AB3C4D5E6F"),
+     with_mac(valid_image(64), 0xAB02, 0x4D3C, 0x6F5E)},
+    {"alone",
+     {"-NIC=1", "-MAC=0a1b2c3d4e5f"},
+     "Mac address = 0A1B2C3D4E5F\n" + updated(1, "0A1B2C3D4E5F"),
+     with_mac(valid_image(64), 0x1B0A, 0x3D2C, 0x5F4E)},
+    {"not_all_hexadecimal_programs_nothing",
+     {"-NIC=1", "-MAC=02AB3C4D5EXY"},
+     "Mac address = 02AB3C4D5EXY\n" + updated(1, "024858000001"),
+     valid_image(64)},
+};
+
+class MacTextTest : public OpsMachine, public ::testing::WithParamInterface<MacTextCase> {};
+
+TEST_P(MacTextTest, ProgramsWordsZeroToTwoAndShowsTheAddressReadBack) {
+    add_adapter(valid_image(64));
+    // An image of the card's own words, so that only the address changes.
+    write_file("factory.img", "4802 0058 0100 0000 0000 0000 0000 0000 7310 0104 4020\r\n");
+    run(GetParam().args);
+    EXPECT_EQ(tail(), GetParam().tail);
+    EXPECT_EQ(exit_code(), 0);
+    EXPECT_EQ(words(0), GetParam().after);
+    EXPECT_FALSE(exists("eelog.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MacTextTest, ::testing::ValuesIn(MAC_TEXT_CASES),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(OpsMachine, EachCardOfARunTakesTheNextLine) {
+    for (int tag = 1; tag <= 3; ++tag) add_adapter(valid_image(64, static_cast<uint8_t>(tag)));
+    write_file("list.txt", "Addresses\r\n024858AA0001\r\n024858AA0002\r\n024858AA0003\r\n024858AA0004\r\n");
+    run({"-ALL", "-A", "list.txt"});
+    EXPECT_EQ(tail(), updated(1, "024858AA0001") + updated(2, "024858AA0002") + updated(3, "024858AA0003"));
+    EXPECT_EQ(exit_code(), 0);
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_EQ(words(slot), with_mac(valid_image(64, static_cast<uint8_t>(slot + 1)), 0x4802, 0xAA58,
+                                        static_cast<uint16_t>((slot + 1) << 8)));
+    }
+    const std::string log =
+        "Add\r\n024858AA0001\t6/15/1999\r\n024858AA0002\t6/15/1999\r\n024858AA0003\t6/15/1999\r\n024858AA0004\r\n";
+    EXPECT_EQ(read_file("eelog.dat"), log);
+
+    // The log, kept under another name, is the next day's list.
+    std::filesystem::rename(path("eelog.dat"), path("list2.txt"));
+    set_date("1999-06-16");
+    run({"-NIC=2", "-A", "list2.txt"});
+    EXPECT_EQ(tail(), updated(2, "024858AA0004"));
+    EXPECT_EQ(read_file("eelog.dat"),
+              "Add\r\n024858AA0001\t6/15/1999\r\n024858AA0002\t6/15/1999\r\n024858AA0003\t6/15/1999\r\n"
+              "024858AA0004\t6/16/1999\r\n");
+}
+
+TEST_F(OpsMachine, ListWithoutAFreeLineProgramsNothing) {
+    add_adapter(valid_image(64));
+    write_file("list.txt", "Addresses\r\n02AB 3C4D\r\n024858000009\tused 6/1/1999\r\n");
+    run({"-NIC=1", "-A", "list.txt"});
+    EXPECT_EQ(tail(), updated(1, "024858000001"));
+    EXPECT_EQ(exit_code(), 0);
+    EXPECT_EQ(words(0), valid_image(64));
+    EXPECT_EQ(read_file("eelog.dat"), "Add\r\n02AB\r\n024858000009\tused 6/1/1999\r\n");
+}
+
+// Lists that are refused before the log is created or anything programmed.
+struct ListRefusalCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& folder)> prepare;  // eelog.dat holds OLD_LOG already
+    const char* list_name;
+    std::string tail;
+};
+
+void PrintTo(const ListRefusalCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string OLD_LOG = "024858AA0001\t6/14/1999\r\n024858AA0002\r\n";
+
+class ListRefusalTest : public OpsMachine, public ::testing::WithParamInterface<ListRefusalCase> {};
+
+void no_preparation(const std::filesystem::path&) {}
+
+const ListRefusalCase LIST_REFUSAL_CASES[] = {
+    {"missing_list", no_preparation, "list.txt", "File cannot be opened for reading\n"},
+    {"list_is_the_log", no_preparation, "eelog.dat", "\n 1  ERROR: File <eelog.dat> is the address log."},
+    {"list_is_the_log_in_capitals", no_preparation, "EELOG.DAT", "\n 1  ERROR: File <EELOG.DAT> is the address log."},
+    {"list_is_a_link_to_the_log",
+     [](const std::filesystem::path& folder) { std::filesystem::create_symlink("eelog.dat", folder / "list.lnk"); },
+     "list.lnk", "\n 1  ERROR: File <list.lnk> is the address log."},
+    {"list_is_a_hard_link_to_the_log",
+     [](const std::filesystem::path& folder) {
+         std::filesystem::create_hard_link(folder / "eelog.dat", folder / "list.txt");
+     },
+     "list.txt", "\n 1  ERROR: File <list.txt> is the address log."},
+    {"list_given_with_a_path_to_the_log",
+     [](const std::filesystem::path& folder) { std::filesystem::create_directory(folder / "sub"); }, "sub/../Eelog.Dat",
+     "\n 1  ERROR: File <sub/../Eelog.Dat> is the address log."},
+    {"list_cannot_be_read",
+     [](const std::filesystem::path& folder) { std::filesystem::create_directory(folder / "list"); }, "list",
+     "\n 1  ERROR: File <list> Read Error."},
+};
+
+TEST_P(ListRefusalTest, NothingIsProgrammedAndTheOldLogStays) {
+    add_adapter(valid_image(64));
+    write_file("eelog.dat", OLD_LOG);
+    GetParam().prepare(folder());
+    run({"-NIC=1", "-A", GetParam().list_name});
+    EXPECT_EQ(tail(), GetParam().tail);
+    EXPECT_EQ(exit_code(), 8);
+    EXPECT_EQ(words(0), valid_image(64));
+    EXPECT_EQ(read_file("eelog.dat"), OLD_LOG);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListRefusalTest, ::testing::ValuesIn(LIST_REFUSAL_CASES),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(OpsMachine, ALogThatCannotBeCreatedStopsTheProgramming) {
+    add_adapter(valid_image(64));
+    write_file("list.txt", "02AB3C4D5E6F\r\n");
+    std::filesystem::create_directory(path("eelog.dat"));
+    run({"-NIC=1", "-A", "list.txt"});
+    EXPECT_EQ(tail(), "\n 1  ERROR: File <eelog.dat> Access Error.");
+    EXPECT_EQ(exit_code(), 8);
+    EXPECT_EQ(words(0), valid_image(64));
+    EXPECT_EQ(read_file("list.txt"), "02AB3C4D5E6F\r\n");
+}
+
+TEST_F(OpsMachine, MissingListCreatesNoLog) {
+    add_adapter(valid_image(64));
+    run({"-NIC=1", "-A", "list.txt"});
+    EXPECT_EQ(exit_code(), 8);
+    EXPECT_FALSE(exists("eelog.dat"));
+}
+
+}  // namespace
+}  // namespace ops_test
