@@ -48,6 +48,7 @@ int keston_run(int argc, char** argv) {
     run_result = 0;
     current_adapter_index = 0;
     options = Options{};
+    reset_actions();
     adapter_table = AdapterTable{};
     reset_table_line_counter();
     console_clear();
