@@ -72,4 +72,35 @@ TEST(TraceDecodeTest, DiscoveryReadsDecodeToTheWordsTheTableShows) {
     }
 }
 
+TEST(TraceDecodeTest, WordWriteDecodesAsEnableEraseWriteDisableAndTheChecksum) {
+    if (!have_sigrok()) GTEST_SKIP() << "sigrok-cli is not installed";
+    SimRunner sim;
+    std::vector<uint16_t> words = valid_image(64, 1);
+    json machine = machine_json();
+    machine["functions"].push_back(adapter_function(0, 3, 0, words, 0xE000));
+    sim.dir().write("machine.json", machine.dump());
+    const ProcessResult run =
+        sim.run_raw({"--machine", "machine.json", "--trace", "run.vcd", "--", "-NIC=1", "-WW", "0x10", "0xBEEF"});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    const std::vector<uint16_t> after = eeprom_words(sim.machine(), 0);
+    ASSERT_EQ(after[0x10], 0xBEEF);
+    std::vector<std::string> commands = decode(sim.dir().file("run.vcd"), 1, 6);
+    // Discovery's seven reads come first; then the word write with its
+    // read-back, the checksum computed from all 64 words, the checksum
+    // written, and the word read back once more.
+    ASSERT_GT(commands.size(), 7u);
+    commands.erase(commands.begin(), commands.begin() + 7);
+    std::vector<std::string> expected = {"Write enable", "Erase word 0x0010", "Write word 0x0010 = 0xbeef",
+                                         "Write disable", read_of(0x10, 0xBEEF)};
+    for (int i = 0; i < 64; ++i) expected.push_back(read_of(i, i == 0x10 ? 0xBEEF : words[static_cast<size_t>(i)]));
+    char checksum[40];
+    std::snprintf(checksum, sizeof checksum, "Write word 0x003f = 0x%04x", after[63]);
+    const std::vector<std::string> checksum_write = {"Write enable", "Erase word 0x003f", checksum,
+                                                     "Write disable", read_of(63, after[63]),
+                                                     read_of(0x10, 0xBEEF)};
+    expected.insert(expected.end(), checksum_write.begin(), checksum_write.end());
+    EXPECT_EQ(commands, expected);
+    EXPECT_EQ(word_sum(after), 0xBABA);
+}
+
 }  // namespace
