@@ -28,9 +28,13 @@ for source in "$root"/fuzz/fuzz_*.cpp; do
     artifacts="$build/fuzz-artifacts/$name/"
     mkdir -p "$work" "$artifacts"
     echo "== fuzz_$name, ${seconds} s"
-    if ! "$binary" -max_total_time="$seconds" -artifact_prefix="$artifacts" -print_final_stats=1 \
-        "$work" "$seeds"; then
-        echo "fuzz_$name FAILED: crashing input in $artifacts" >&2
+    log="$build/fuzz-$name.log"
+    if "$binary" -max_total_time="$seconds" -artifact_prefix="$artifacts" -print_final_stats=1 \
+        "$work" "$seeds" >"$log" 2>&1; then
+        grep -E '^stat::(number_of_executed_units|peak_rss_mb|new_units_added)' "$log" || true
+    else
+        tail -n 60 "$log" >&2
+        echo "fuzz_$name FAILED: crashing input in $artifacts (whole log: $log)" >&2
         status=1
     fi
 done
