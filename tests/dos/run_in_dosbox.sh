@@ -53,7 +53,7 @@ errorlevel_chain() {
 errorlevel_chain >"$SESSION/$DOS_CHAIN"
 
 # A plain machine: no sound devices, no EMS (whose emulation may run DOS in
-# virtual-8086 mode, where the program's mode switch is not allowed), no XMS
+# the processor's virtual real mode, where the program's mode switch is not allowed), no XMS
 # (so that nothing depends on A20 and the self-test may switch it off), the
 # normal interpreting core, a fixed speed so that runs take the same time.
 cat > "$SESSION/keston.conf" <<CONF

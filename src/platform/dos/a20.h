@@ -1,5 +1,5 @@
 // The A20 address line, which a PC keeps off after reset so that addresses
-// wrap at 1 MiB as on the 8086. Physical memory above 1 MiB, where PCI
+// wrap at 1 MiB as on the first PC processors. Physical memory above 1 MiB, where PCI
 // devices put their registers, is reached only with it on.
 #pragma once
 
