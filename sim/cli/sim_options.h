@@ -21,7 +21,6 @@ struct SimOptions {
 constexpr int EX_USAGE_ERROR = 64;
 constexpr int EX_DATA_ERROR = 65;
 constexpr int EX_NO_INPUT = 66;
-constexpr int EX_SOFTWARE_ERROR = 70;
 constexpr int EX_CANNOT_CREATE = 73;
 
 // Returns false after printing a usage message to stderr.
