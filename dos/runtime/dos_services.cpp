@@ -36,30 +36,24 @@ DosResult call_with(uint8_t function, uint8_t sub, uint16_t bx, uint16_t cx, con
     return {!r.carry, r.ax};
 }
 
+// Some BIOSes lose BP in their video services, so it is kept across every call.
+template <uint8_t VECTOR>
+void software_interrupt(DosRegisters& registers) {
+    uint16_t ax = registers.ax, bx = registers.bx, cx = registers.cx;
+    uint16_t dx = registers.dx, si = registers.si, di = registers.di;
+    bool carry;
+    __asm__ volatile("pushl %%ebp\n\tint %[vector]\n\tpopl %%ebp"
+                     : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+S"(si), "+D"(di), "=@ccc"(carry)
+                     : [vector] "i"(VECTOR)
+                     : "memory");
+    registers = {ax, bx, cx, dx, si, di, carry};
+}
+
 }  // namespace
 
-// Some BIOSes lose BP in their video services, so it is kept across every call.
-void dos_call(DosRegisters& registers) {
-    uint16_t ax = registers.ax, bx = registers.bx, cx = registers.cx;
-    uint16_t dx = registers.dx, si = registers.si, di = registers.di;
-    bool carry;
-    __asm__ volatile("pushl %%ebp\n\tint $0x21\n\tpopl %%ebp"
-                     : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+S"(si), "+D"(di), "=@ccc"(carry)
-                     :
-                     : "memory");
-    registers = {ax, bx, cx, dx, si, di, carry};
-}
+void dos_call(DosRegisters& registers) { software_interrupt<0x21>(registers); }
 
-void video_call(DosRegisters& registers) {
-    uint16_t ax = registers.ax, bx = registers.bx, cx = registers.cx;
-    uint16_t dx = registers.dx, si = registers.si, di = registers.di;
-    bool carry;
-    __asm__ volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
-                     : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+S"(si), "+D"(di), "=@ccc"(carry)
-                     :
-                     : "memory");
-    registers = {ax, bx, cx, dx, si, di, carry};
-}
+void video_call(DosRegisters& registers) { software_interrupt<0x10>(registers); }
 
 DosResult dos_open(const char* name, uint8_t access) { return call_with(FN_OPEN, access, 0, 0, name); }
 
