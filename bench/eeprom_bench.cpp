@@ -8,10 +8,10 @@
 #include "eeprom/checksum.h"
 #include "eeprom/microwire.h"
 #include "machine_json.h"
+#include "nic/identity.h"
 #include "pci/discovery.h"
-#include "pci/identity.h"
-#include "vpc/machine_file.h"
-#include "vpc/session.h"
+#include "platforms/sim/session.h"
+#include "sim/vpc/machine_file.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ double read_words_minimum_ns(int address_bits, int count) {
 
 double write_word_minimum_ns(int address_bits) {
     const int code_bits = address_bits + 3;
-    const int clocks = BIT_OUT_CLOCKS * code_bits + CS_PULSE_CLOCKS +        // EWEN
-                       BIT_OUT_CLOCKS * (3 + address_bits) + READY_CLOCKS +  // ERASE
+    const int clocks = BIT_OUT_CLOCKS * code_bits + CS_PULSE_CLOCKS +                               // EWEN
+                       BIT_OUT_CLOCKS * (3 + address_bits) + READY_CLOCKS +                         // ERASE
                        CS_PULSE_CLOCKS + BIT_OUT_CLOCKS * (3 + address_bits + 16) + READY_CLOCKS +  // WRITE
                        CS_PULSE_CLOCKS + BIT_OUT_CLOCKS * code_bits + DESELECT_CLOCKS;              // EWDS
     return clocks * CLOCK_NS + 2 * PROGRAM_NS + read_words_minimum_ns(address_bits, 1);
@@ -60,12 +60,14 @@ struct Bench {
     ~Bench() { vpc::session_attach(nullptr); }
     uint64_t accesses() const {
         uint64_t total = 0;
-        for (const vpc::Adapter& adapter : machine.adapters) total += adapter.stats.control_reads + adapter.stats.control_writes;
+        for (const vpc::Adapter& adapter : machine.adapters)
+            total += adapter.stats.control_reads + adapter.stats.control_writes;
         return total;
     }
 };
 
-void run_operation(benchmark::State& state, int words, double minimum_ns, const std::function<void(Bench&)>& operation) {
+void run_operation(benchmark::State& state, int words, double minimum_ns,
+                   const std::function<void(Bench&)>& operation) {
     Bench bench(1, words);
     uint64_t virtual_ns = 0, accesses = 0, runs = 0;
     for (auto _ : state) {
@@ -109,7 +111,8 @@ void BM_ReadAll(benchmark::State& state) {
 
 void BM_ChecksumUpdate(benchmark::State& state) {
     const int words = static_cast<int>(state.range(0));
-    const double minimum = read_words_minimum_ns(address_bits(words), words) + write_word_minimum_ns(address_bits(words));
+    const double minimum =
+        read_words_minimum_ns(address_bits(words), words) + write_word_minimum_ns(address_bits(words));
     run_operation(state, words, minimum, [](Bench& b) { benchmark::DoNotOptimize(eeprom_update_checksum(b.eeprom)); });
 }
 

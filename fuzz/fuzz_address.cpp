@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "ops/address_file.h"
-#include "ops/hex_digits.h"
-#include "ops/text_file.h"
+#include "base/hex_digits.h"
+#include "formats/address_file.h"
+#include "formats/text_file.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "ops/image_file.h"
-#include "ops/text_file.h"
+#include "formats/image_file.h"
+#include "formats/text_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "driver/options.h"
+#include "cli/options.h"
 #include "fake_platform.h"
 
 namespace {

@@ -1,11 +1,9 @@
-#include "vpc/adapter.h"
+#include "sim/vpc/adapter.h"
 
 namespace vpc {
 namespace {
 
-uint32_t control_offset(Window window) {
-    return window == Window::Io ? ADAPTER_IO_CONTROL : ADAPTER_MEMORY_CONTROL;
-}
+uint32_t control_offset(Window window) { return window == Window::Io ? ADAPTER_IO_CONTROL : ADAPTER_MEMORY_CONTROL; }
 int control_bytes(Window window) { return window == Window::Io ? 2 : 4; }
 
 // Which byte of the control register `offset` is, or -1.
@@ -67,7 +65,8 @@ void adapter_write(Adapter& adapter, uint64_t now_ns, Window window, uint32_t of
         const int index = control_byte_index(window, at);
         if (index >= 0) {
             const uint32_t shift = 8u * static_cast<uint32_t>(index);
-            adapter.control_latch = (adapter.control_latch & ~(0xFFu << shift)) | (static_cast<uint32_t>(byte) << shift);
+            adapter.control_latch =
+                (adapter.control_latch & ~(0xFFu << shift)) | (static_cast<uint32_t>(byte) << shift);
             control_touched = true;
         } else if (at < adapter.registers.size()) {
             adapter.registers[at] = byte;

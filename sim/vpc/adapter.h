@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "eeprom/eeprom93.h"
+#include "sim/eeprom93/eeprom93.h"
 
 namespace vpc {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "eeprom/checksum.h"
-#include "pci/device_ids.h"
-#include "vpc/json_fields.h"
-#include "vpc/machine_file.h"
+#include "nic/device_ids.h"
+#include "sim/vpc/json_fields.h"
+#include "sim/vpc/machine_file.h"
 
 namespace vpc {
 namespace {
@@ -81,10 +81,11 @@ json default_machine_json() {
     functions.push_back(adapter(0, 0x0B, "0xE001", "0xFEBFF000", 64, 0x3412, 0x04));
     functions.push_back(plain_function(0, 0x1E, 0, 0x0120, 0x060400, 0x01));  // PCI-to-PCI bridge
     functions.push_back(adapter(1, 0x05, "0xD001", "0xFEAFF000", 256, 0x7856, 0x11));
-    return {{"pci_mechanisms", {1}},
-            {"bios32", "0xFD4A0"},
-            {"timing", {{"io_access_ns", 500}, {"memory_access_ns", 250}, {"spin_round_ns", 30}, {"key_status_ns", 10000}}},
-            {"functions", functions}};
+    return {
+        {"pci_mechanisms", {1}},
+        {"bios32", "0xFD4A0"},
+        {"timing", {{"io_access_ns", 500}, {"memory_access_ns", 250}, {"spin_round_ns", 30}, {"key_status_ns", 10000}}},
+        {"functions", functions}};
 }
 
 }  // namespace vpc

@@ -1,8 +1,8 @@
-#include "vpc/json_fields.h"
+#include "sim/vpc/json_fields.h"
 
 #include <cstdio>
 
-#include "vpc/machine_file.h"
+#include "sim/vpc/machine_file.h"
 
 namespace vpc {
 namespace {
@@ -62,8 +62,8 @@ uint64_t number_field(const nlohmann::json& value, uint64_t low, uint64_t high, 
     return number;
 }
 
-uint64_t optional_number(const nlohmann::json& object, const char* key, uint64_t fallback, uint64_t low,
-                         uint64_t high, const std::string& where) {
+uint64_t optional_number(const nlohmann::json& object, const char* key, uint64_t fallback, uint64_t low, uint64_t high,
+                         const std::string& where) {
     if (!object.contains(key)) return fallback;
     return number_field(object.at(key), low, high, where + "." + key);
 }

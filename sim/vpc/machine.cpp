@@ -1,4 +1,4 @@
-#include "vpc/machine.h"
+#include "sim/vpc/machine.h"
 
 namespace vpc {
 namespace {
@@ -185,7 +185,8 @@ uint32_t machine_memory_read(Machine& machine, uint32_t address, int bytes) {
     if (address < INTERRUPT_TABLE_END) ++machine.stats.stray_accesses;
     if (address >= BIOS_AREA_BASE && address - BIOS_AREA_BASE + static_cast<uint32_t>(bytes) <= BIOS_AREA_SIZE) {
         value = 0;
-        for (int i = 0; i < bytes; ++i) value |= static_cast<uint32_t>(machine.bios[address - BIOS_AREA_BASE + i]) << (8 * i);
+        for (int i = 0; i < bytes; ++i)
+            value |= static_cast<uint32_t>(machine.bios[address - BIOS_AREA_BASE + i]) << (8 * i);
     } else {
         const WindowHit hit = find_window(machine, address, Window::Memory);
         if (hit.adapter >= 0) value = window_read(machine, hit, Window::Memory, bytes);

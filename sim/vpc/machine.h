@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "vpc/adapter.h"
-#include "vpc/pci_function.h"
-#include "vpc/pit.h"
+#include "sim/vpc/adapter.h"
+#include "sim/vpc/pci_function.h"
+#include "sim/vpc/pit.h"
 
 namespace vpc {
 
@@ -19,10 +19,10 @@ constexpr uint32_t BIOS_AREA_BASE = 0xE0000;
 constexpr uint32_t BIOS_AREA_SIZE = 0x20000;
 
 struct Timing {
-    uint64_t io_access_ns = 500;    // one port access
+    uint64_t io_access_ns = 500;      // one port access
     uint64_t memory_access_ns = 250;  // one physical-memory access
-    uint64_t spin_round_ns = 30;    // one turn of an empty processor loop
-    uint64_t key_status_ns = 10000;  // the keyboard-status query
+    uint64_t spin_round_ns = 30;      // one turn of an empty processor loop
+    uint64_t key_status_ns = 10000;   // the keyboard-status query
 };
 
 struct Chipset {

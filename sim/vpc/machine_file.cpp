@@ -1,4 +1,4 @@
-#include "vpc/machine_file.h"
+#include "sim/vpc/machine_file.h"
 
 #include <cctype>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "vpc/json_fields.h"
+#include "sim/vpc/json_fields.h"
 
 namespace vpc {
 namespace {
@@ -83,7 +83,9 @@ std::vector<uint16_t> read_dump_words(const std::string& path, const std::string
     std::string token;
     char c;
     auto end_token = [&] {
-        if (!token.empty()) words.push_back(static_cast<uint16_t>(std::stoul(token.substr(token.size() > 4 ? token.size() - 4 : 0), nullptr, 16)));
+        if (!token.empty())
+            words.push_back(
+                static_cast<uint16_t>(std::stoul(token.substr(token.size() > 4 ? token.size() - 4 : 0), nullptr, 16)));
         token.clear();
     };
     while (in.get(c) && c != 0x1A) {
@@ -132,7 +134,8 @@ void load_eeprom(Adapter& adapter, const json& eeprom, const std::string& base_d
     if (size != 64 && size != 128 && size != 256) fail(where + ".size", "must be 64, 128 or 256 words");
     std::vector<uint16_t> words(size, 0xFFFF);
     std::vector<uint16_t> given;
-    if (eeprom.contains("words") && eeprom.contains("dump_file")) fail(where, "give \"words\" or \"dump_file\", not both");
+    if (eeprom.contains("words") && eeprom.contains("dump_file"))
+        fail(where, "give \"words\" or \"dump_file\", not both");
     if (eeprom.contains("dump_file")) {
         if (!eeprom.at("dump_file").is_string()) fail(where + ".dump_file", "must be a file name");
         given = read_dump_words(directory_join(base_directory, eeprom.at("dump_file").get<std::string>()), where);
@@ -140,10 +143,12 @@ void load_eeprom(Adapter& adapter, const json& eeprom, const std::string& base_d
         const json& list = eeprom.at("words");
         if (!list.is_array()) fail(where + ".words", "must be a list");
         for (size_t i = 0; i < list.size(); ++i) {
-            given.push_back(static_cast<uint16_t>(number_field(list[i], 0, 0xFFFF, where + ".words[" + std::to_string(i) + "]")));
+            given.push_back(
+                static_cast<uint16_t>(number_field(list[i], 0, 0xFFFF, where + ".words[" + std::to_string(i) + "]")));
         }
     }
-    if (given.size() > size) fail(where, std::to_string(given.size()) + " words given for a " + std::to_string(size) + "-word part");
+    if (given.size() > size)
+        fail(where, std::to_string(given.size()) + " words given for a " + std::to_string(size) + "-word part");
     std::copy(given.begin(), given.end(), words.begin());
 
     Eeprom93Config config{};
@@ -169,7 +174,8 @@ void load_bars(PciFunction& function, const json& entry, bool adapter, const std
         const json& bars = entry.at("bars");
         if (!bars.is_array() || bars.size() > BAR_COUNT) fail(where + ".bars", "must list up to six values");
         for (size_t i = 0; i < bars.size(); ++i) {
-            function.space[4 + i] = static_cast<uint32_t>(number_field(bars[i], 0, 0xFFFFFFFF, where + ".bars[" + std::to_string(i) + "]"));
+            function.space[4 + i] =
+                static_cast<uint32_t>(number_field(bars[i], 0, 0xFFFFFFFF, where + ".bars[" + std::to_string(i) + "]"));
         }
     }
     for (int i = 0; i < BAR_COUNT; ++i) function.bar_size[i] = default_bar_size(function.space[4 + i]);
@@ -182,8 +188,9 @@ void load_bars(PciFunction& function, const json& entry, bool adapter, const std
 }
 
 PciFunction load_function(const json& entry, const std::string& where) {
-    require_known_keys(entry, {"bus", "device", "function", "vendor_id", "device_id", "class_code", "revision",
-                               "header_type", "command", "status", "bars", "eeprom"},
+    require_known_keys(entry,
+                       {"bus", "device", "function", "vendor_id", "device_id", "class_code", "revision", "header_type",
+                        "command", "status", "bars", "eeprom"},
                        where);
     PciFunction function;
     function.bus = static_cast<uint8_t>(optional_number(entry, "bus", 0, 0, 255, where));
@@ -231,16 +238,17 @@ void load_date(Machine& machine, const json& description) {
 }  // namespace
 
 Machine machine_from_json(const json& description, const std::string& base_directory) {
-    require_known_keys(description,
-                       {"pci_mechanisms", "bios32", "bios32_headers", "functions", "timing", "pit_phase_clocks", "date"},
-                       "machine");
+    require_known_keys(
+        description, {"pci_mechanisms", "bios32", "bios32_headers", "functions", "timing", "pit_phase_clocks", "date"},
+        "machine");
     Machine machine;
     load_mechanisms(machine, description);
     load_bios32(machine, description);
     load_timing(machine, description);
     load_date(machine, description);
     machine.pit.phase_clocks = optional_number(description, "pit_phase_clocks", 0, 0, 32767, "machine");
-    if (!description.contains("functions") || !description.at("functions").is_array()) fail("functions", "must be a list");
+    if (!description.contains("functions") || !description.at("functions").is_array())
+        fail("functions", "must be a list");
     const json& functions = description.at("functions");
     std::set<std::tuple<int, int, int>> locations;
     for (size_t i = 0; i < functions.size(); ++i) {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "vpc/machine.h"
+#include "sim/vpc/machine.h"
 
 namespace vpc {
 

@@ -1,4 +1,4 @@
-#include "vpc/pci_function.h"
+#include "sim/vpc/pci_function.h"
 
 namespace vpc {
 namespace {

@@ -1,4 +1,4 @@
-#include "vpc/pit.h"
+#include "sim/vpc/pit.h"
 
 namespace vpc {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "base/out.h"
 #include "eeprom/microwire.h"
+#include "formats/text_file.h"
 #include "ops/file_messages.h"
 #include "ops/op_guard.h"
 #include "ops/op_result.h"
-#include "ops/text_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "pci/adapter.h"
+#include "nic/adapter.h"
 
 constexpr const char* MSG_DUMP_WRITING = "\n %i  Writing EEPROM image to file...";
 

@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-#include "pci/adapter.h"
+#include "nic/adapter.h"
 
 constexpr const char* MSG_SIZE_UNKNOWN = "\n %i  ERROR: EEPROM size unknown, EEPROM not accessed.";
 constexpr const char* MSG_OFFSET_OUTSIDE =

@@ -2,8 +2,8 @@
 
 #include "base/out.h"
 #include "eeprom/checksum.h"
+#include "formats/image_file.h"
 #include "ops/file_messages.h"
-#include "ops/image_file.h"
 #include "ops/op_guard.h"
 #include "ops/op_result.h"
 

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "pci/adapter.h"
+#include "nic/adapter.h"
 
 constexpr const char* MSG_IMAGE_DONE = " %i: Eeprom image (excluding MAC Address) updated successfully.";
 

@@ -1,12 +1,12 @@
 #include "ops/op_program_mac.h"
 
+#include "base/hex_digits.h"
 #include "base/out.h"
 #include "eeprom/checksum.h"
+#include "nic/identity.h"
 #include "ops/file_messages.h"
-#include "ops/hex_digits.h"
 #include "ops/op_guard.h"
 #include "ops/op_result.h"
-#include "pci/identity.h"
 
 namespace {
 

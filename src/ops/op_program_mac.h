@@ -5,8 +5,8 @@
 
 #include <stdint.h>
 
-#include "ops/address_file.h"
-#include "pci/adapter.h"
+#include "formats/address_file.h"
+#include "nic/adapter.h"
 
 constexpr const char* MSG_MAC_DONE = "\n %i: Eeprom MAC Address updated to %s";
 

@@ -5,8 +5,8 @@
 
 #include <stdint.h>
 
-#include "driver/options.h"
-#include "pci/adapter.h"
+#include "cli/options.h"
+#include "nic/adapter.h"
 
 enum ToggleAction : uint8_t { TOGGLE_SET, TOGGLE_CLEAR };
 

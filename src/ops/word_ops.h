@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "pci/adapter.h"
+#include "nic/adapter.h"
 
 constexpr const char* MSG_WORD = " %i  Word 0x%X = 0x%04X\n";
 constexpr const char* MSG_UPDATING_CHECKSUM = " %i  Updating checksum...";

@@ -2,10 +2,10 @@
 
 #include "eeprom/checksum.h"
 #include "hw/delay.h"
-#include "pci/bios32.h"
+#include "nic/device_ids.h"
+#include "nic/identity.h"
 #include "pci/config.h"
-#include "pci/device_ids.h"
-#include "pci/identity.h"
+#include "platform/platform.h"
 
 AdapterTable adapter_table;
 
@@ -113,9 +113,7 @@ void scan_pass(ScanState& scan) {
 
 bool is_supported_device(uint32_t pci_id) { return table_has(SupportedDeviceTable, SUPPORTED_DEVICE_ROWS, pci_id); }
 
-bool is_io_profile_device(uint32_t pci_id) {
-    return table_has(IoProfileDeviceTable, IO_PROFILE_DEVICE_ROWS, pci_id);
-}
+bool is_io_profile_device(uint32_t pci_id) { return table_has(IoProfileDeviceTable, IO_PROFILE_DEVICE_ROWS, pci_id); }
 
 void fill_adapter_record(AdapterRecord& record, uint32_t pci_id, uint16_t bus, uint16_t device, uint16_t function) {
     enable_function(bus, device, function);
@@ -152,7 +150,7 @@ void fill_adapter_record(AdapterRecord& record, uint32_t pci_id, uint16_t bus, u
 
 uint16_t discover_adapters() {
     ScanState scan{0, false, INITIAL_BUS_LIMIT};
-    if (!bios32_directory_present()) return 0;
+    if (!platform_has_pci()) return 0;
     pci_detect_mechanism();
     while (pci_state.mechanism > 0 && !scan.found) {
         scan_pass(scan);

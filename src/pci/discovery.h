@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "pci/adapter.h"
+#include "nic/adapter.h"
 
 constexpr int16_t INITIAL_BUS_LIMIT = 32;
 constexpr uint16_t FUNCTIONS_PER_DEVICE = 8;

@@ -25,8 +25,10 @@ void phys_write8(uint32_t address, uint8_t value);
 void phys_write16(uint32_t address, uint16_t value);
 void phys_write32(uint32_t address, uint32_t value);
 
-// One byte of the system BIOS area, physical 0xE0000 to 0xFFFFF.
-uint8_t bios_area_read8(uint32_t address);
+// Whether the machine has PCI at all, asked before any configuration access.
+// On a BIOS PC the firmware's BIOS32 service directory tells; elsewhere the
+// firmware or the operating system does.
+bool platform_has_pci();
 
 // The free-running timer counter the pauses are measured with: a 16-bit
 // down-counter that falls by 2 every 838 ns and wraps at 65536, as channel 0

@@ -3,7 +3,7 @@
 // message, with DOS's CR LF line ends and no line end after the message.
 #include <stdio.h>
 
-#include "driver/run.h"
+#include "app/run.h"
 
 int main() {
     printf("\r\n%s - %s\r\n%s\r\n", VERSION_TAG, PROGRAM_TITLE, MAKER_NOTICE);

@@ -1,5 +1,0 @@
-// KESTON.COM: the utility itself on the DOS runtime.
-#include "driver/run.h"
-#include "program.h"
-
-int dos_program(int argc, char** argv) { return keston_run(argc, argv); }

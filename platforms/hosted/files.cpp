@@ -1,0 +1,84 @@
+// The platform's file services on a POSIX host, with DOS's way of naming.
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "platforms/hosted/dos_names.h"
+
+namespace {
+
+bool resolve(const char* name, char (&path)[PATH_MAX], bool* exists) {
+    return name != nullptr && name[0] != '\0' && dos_resolve_name(name, path, sizeof path, exists);
+}
+
+}  // namespace
+
+int file_open_read(const char* name) {
+    char path[PATH_MAX];
+    bool exists = false;
+    if (!resolve(name, path, &exists) || !exists) return FILE_ERROR;
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    return fd < 0 ? FILE_ERROR : fd;
+}
+
+int file_create(const char* name, FileCreateMode mode) {
+    char path[PATH_MAX];
+    bool exists = false;
+    if (!resolve(name, path, &exists)) return FILE_ERROR;
+    if (mode == FILE_NEW_ONLY) {
+        if (exists) return FILE_EXISTS;
+        // O_EXCL also refuses a file that appears between the test above and
+        // the creation, and a dangling link.
+        const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) return fd;
+        return errno == EEXIST ? FILE_EXISTS : FILE_ERROR;
+    }
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return fd < 0 ? FILE_ERROR : fd;
+}
+
+int file_read(int handle, void* buffer, size_t size) {
+    for (;;) {
+        const ssize_t got = read(handle, buffer, size);
+        if (got >= 0) return static_cast<int>(got);
+        if (errno != EINTR) return FILE_ERROR;
+    }
+}
+
+int file_write(int handle, const void* data, size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t put = write(handle, bytes + done, size - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return FILE_ERROR;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return static_cast<int>(done);
+}
+
+int file_close(int handle) { return close(handle) == 0 ? FILE_OK : FILE_ERROR; }
+
+bool file_exists(const char* name) {
+    char path[PATH_MAX];
+    bool exists = false;
+    return resolve(name, path, &exists) && exists;
+}
+
+bool file_same(const char* name_a, const char* name_b) {
+    char path_a[PATH_MAX];
+    char path_b[PATH_MAX];
+    bool exists_a = false;
+    bool exists_b = false;
+    if (!resolve(name_a, path_a, &exists_a) || !resolve(name_b, path_b, &exists_b)) return false;
+    if (!exists_a || !exists_b) return false;
+    struct stat a;
+    struct stat b;
+    if (stat(path_a, &a) != 0 || stat(path_b, &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}

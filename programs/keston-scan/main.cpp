@@ -1,0 +1,136 @@
+// keston-scan: runs the program's own adapter discovery on this machine and
+// lists what it saw, so that a test can hold it against the kernel's list of
+// PCI functions. The configuration reads of the scan are observed by wrapping
+// them at link time (-Wl,--wrap), so the scan that runs is the one keston
+// runs, unchanged.
+//
+// Output, one item per line:
+//   BIOS32 present|absent
+//   MECHANISM <detected mechanism, 0 when the scan never started>
+//   PASS <n>                                 one per scan pass
+//   FUNCTION <bus>:<dev>.<fn> <vendor>:<device> <class code>
+//   BUSES <buses the pass probed>
+//   ADAPTERS <records filled>
+//   PORTS <first>-<last>                      each range of I/O ports granted
+//   MEMORY <first>-<last> read|write          each range of physical memory mapped
+#include <stdint.h>
+
+#include "base/out.h"
+#include "pci/config.h"
+#include "pci/discovery.h"
+#include "platform/platform.h"
+#include "platforms/linux/hardware_access.h"
+#include "platforms/linux/phys_mem.h"
+#include "platforms/linux/port_grant.h"
+#include "platforms/x86/bios32.h"
+
+// The wrapped functions are C++ functions, so the linker knows them by their
+// mangled names; a change of their signatures shows as a link error here.
+#define CONFIG_READ_SYMBOL "_Z15pci_config_readtttts"
+#define DETECT_SYMBOL "_Z20pci_detect_mechanismv"
+uint32_t real_config_read(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
+                          int16_t mechanism) __asm__("__real_" CONFIG_READ_SYMBOL);
+void real_detect_mechanism() __asm__("__real_" DETECT_SYMBOL);
+uint32_t observed_config_read(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
+                              int16_t mechanism) __asm__("__wrap_" CONFIG_READ_SYMBOL);
+void observed_detect_mechanism() __asm__("__wrap_" DETECT_SYMBOL);
+
+namespace {
+
+constexpr int MAX_PASSES = 2;
+constexpr int MAX_FUNCTIONS = 512;
+constexpr uint16_t REG_ID = 0x00;
+constexpr uint16_t REG_CLASS = 0x08;
+constexpr uint32_t ABSENT = 0xFFFFFFFF;
+constexpr int CLASS_SHIFT = 8;  // the class code sits above the revision byte
+constexpr int MAX_RANGES = 64;
+
+struct Visit {
+    uint8_t pass;
+    uint8_t bus, device, function;
+    uint32_t id;
+    uint32_t class_code;
+};
+
+struct ScanLog {
+    int16_t detected_mechanism;
+    int passes;
+    uint16_t buses[MAX_PASSES];
+    Visit visits[MAX_FUNCTIONS];
+    int visit_count;
+};
+
+ScanLog scan_log;
+
+void note_id(uint16_t bus, uint16_t device, uint16_t function, uint32_t id) {
+    const bool pass_starts = bus == 0 && device == 0 && function == 0;
+    if (pass_starts && scan_log.passes < MAX_PASSES) ++scan_log.passes;
+    const int pass = scan_log.passes - 1;
+    if (pass < 0) return;
+    if (device == 0 && function == 0 && bus + 1u > scan_log.buses[pass])
+        scan_log.buses[pass] = static_cast<uint16_t>(bus + 1);
+    if (id == ABSENT || scan_log.visit_count >= MAX_FUNCTIONS) return;
+    scan_log.visits[scan_log.visit_count++] = Visit{static_cast<uint8_t>(pass + 1),
+                                                    static_cast<uint8_t>(bus),
+                                                    static_cast<uint8_t>(device),
+                                                    static_cast<uint8_t>(function),
+                                                    id,
+                                                    0};
+}
+
+void note_class(uint16_t bus, uint16_t device, uint16_t function, uint32_t value) {
+    if (scan_log.visit_count == 0) return;
+    Visit& last = scan_log.visits[scan_log.visit_count - 1];
+    if (last.bus == bus && last.device == device && last.function == function) last.class_code = value >> CLASS_SHIFT;
+}
+
+void print_log(uint16_t adapters) {
+    out_printf("MECHANISM %i\n", scan_log.detected_mechanism);
+    for (int pass = 0; pass < scan_log.passes; ++pass) {
+        out_printf("PASS %i\n", pass + 1);
+        for (int i = 0; i < scan_log.visit_count; ++i) {
+            const Visit& v = scan_log.visits[i];
+            if (v.pass != pass + 1) continue;
+            out_printf("FUNCTION %02X:%02X.%X %04X:%04X %06X\n", v.bus, v.device, v.function, v.id & 0xFFFF, v.id >> 16,
+                       v.class_code);
+        }
+        out_printf("BUSES %u\n", scan_log.buses[pass]);
+    }
+    out_printf("ADAPTERS %u\n", adapters);
+}
+
+void print_grants() {
+    PortRange ports[MAX_RANGES];
+    const int port_ranges = ports_granted(ports, MAX_RANGES);
+    for (int i = 0; i < port_ranges && i < MAX_RANGES; ++i) {
+        out_printf("PORTS %X-%X\n", ports[i].first, ports[i].first + ports[i].count - 1);
+    }
+    PhysRange memory[MAX_RANGES];
+    const int memory_ranges = phys_mem_mapped(memory, MAX_RANGES);
+    for (int i = 0; i < memory_ranges && i < MAX_RANGES; ++i) {
+        out_printf("MEMORY %X-%X %s\n", memory[i].first, memory[i].last, memory[i].writable ? "write" : "read");
+    }
+}
+
+}  // namespace
+
+uint32_t observed_config_read(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg, int16_t mechanism) {
+    const uint32_t value = real_config_read(bus, device, function, reg, mechanism);
+    if (reg == REG_ID) note_id(bus, device, function, value);
+    if (reg == REG_CLASS) note_class(bus, device, function, value);
+    return value;
+}
+
+void observed_detect_mechanism() {
+    real_detect_mechanism();
+    scan_log.detected_mechanism = pci_state.mechanism;
+}
+
+int main() {
+    require_hardware_access();
+    out_printf("BIOS32 %s\n", bios32_directory_present() ? "present" : "absent");
+    const uint16_t adapters = discover_adapters();
+    print_log(adapters);
+    print_grants();
+    process_exit(0);
+}

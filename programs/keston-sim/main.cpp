@@ -1,0 +1,84 @@
+// keston-sim: the utility running on a virtual PC. Its standard output is
+// exactly the utility's, its exit status the utility's exit code; its own
+// diagnostics go to standard error with exit codes 64 to 78.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/run.h"
+#include "platforms/sim/session.h"
+#include "programs/keston-sim/inspect.h"
+#include "programs/keston-sim/machine_store.h"
+#include "programs/keston-sim/report.h"
+#include "programs/keston-sim/sim_options.h"
+#include "programs/keston-sim/trace_recorder.h"
+
+namespace {
+
+struct SimRun {
+    vpc::SimOptions options;
+    vpc::LoadedMachine loaded;
+    vpc::TraceRecorder trace;
+    bool finished = false;
+};
+
+SimRun* active_run = nullptr;
+
+// Everything that happens when the utility ends, whichever way it ends.
+[[noreturn]] void finish(int code) {
+    SimRun& run = *active_run;
+    if (!run.finished) {
+        run.finished = true;
+        std::fflush(stdout);
+        vpc::trace_close(run.trace);
+        if (run.options.report) vpc::print_report(stderr, run.loaded.machine);
+        if (!run.options.machine_file.empty()) {
+            std::string error;
+            if (!vpc::store_machine(run.loaded, error)) {
+                std::fprintf(stderr, "keston-sim: %s\n", error.c_str());
+                std::exit(vpc::EX_CANNOT_CREATE);
+            }
+        }
+    }
+    std::exit(code);
+}
+
+int run_utility(SimRun& run) {
+    std::vector<std::string> storage = run.options.program_arguments;
+    std::vector<char*> argv;
+    static char program_name[] = "keston";
+    argv.push_back(program_name);
+    for (std::string& arg : storage) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    vpc::session_attach(&run.loaded.machine);
+    vpc::session_set_exit_handler(finish);
+    return keston_run(static_cast<int>(argv.size() - 1), argv.data());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    static SimRun run;
+    active_run = &run;
+    if (!vpc::parse_sim_options(argc, argv, run.options)) return vpc::EX_USAGE_ERROR;
+    if (run.options.help) return 0;
+    if (run.options.print_machine) {
+        std::fputs(vpc::default_machine_text().c_str(), stdout);
+        return 0;
+    }
+    std::string error;
+    const int load_status = vpc::load_machine(run.options.machine_file, run.loaded, error);
+    if (load_status != 0) {
+        std::fprintf(stderr, "keston-sim: %s\n", error.c_str());
+        return load_status;
+    }
+    if (run.options.inspect) {
+        vpc::print_inspection(stdout, run.loaded.machine);
+        return 0;
+    }
+    if (!run.options.trace_file.empty() && !vpc::trace_open(run.trace, run.options.trace_file, run.loaded.machine)) {
+        std::fprintf(stderr, "keston-sim: %s: cannot create the trace file\n", run.options.trace_file.c_str());
+        return vpc::EX_CANNOT_CREATE;
+    }
+    finish(run_utility(run));
+}

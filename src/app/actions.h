@@ -1,0 +1,13 @@
+// The fixed sequence of actions performed on the current adapter.
+#pragma once
+
+#include "cli/options.h"
+
+// Performs, in their fixed order, every action the options ask for on
+// current_adapter, and leaves the result of the last one in run_result.
+void perform_actions(const Options& options);
+
+// Forgets what an earlier run in the same process left behind: the lines of
+// the address file that its cards took. A new run calls it before its first
+// adapter.
+void reset_actions();

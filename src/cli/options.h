@@ -1,0 +1,49 @@
+// What the command line asks for: the adapters to work on, the actions and
+// their operands. Filled once by parse_command_line.
+#pragma once
+
+#include <stdint.h>
+
+#include "nic/adapter.h"
+
+constexpr int OPTION_TEXT_CHARS = 127;  // longest file name or MAC text kept
+
+struct Options {
+    uint16_t selected[MAX_ADAPTERS];  // 1: slot i is worked on
+    uint8_t image_and_address;        // positional form: image file, then MAC address
+    uint8_t read_word;
+    uint8_t write_word;
+    uint8_t clear_bits;
+    uint8_t set_bits;
+    uint8_t dump;
+    uint8_t no_checksum;
+    uint8_t boot_rom_disable;
+    uint8_t boot_rom_enable;
+    uint8_t wol_disable;
+    uint8_t wol_enable;
+    uint8_t setup_menu_enable;
+    uint8_t setup_menu_disable;
+    uint8_t title_message_enable;
+    uint8_t title_message_disable;
+    uint8_t protocol_select_enable;
+    uint8_t protocol_select_disable;
+    uint8_t boot_order_enable;
+    uint8_t boot_order_disable;
+    uint8_t legacy_wakeup_enable;
+    uint8_t legacy_wakeup_disable;
+    uint8_t address_only;
+    uint8_t data_only;
+    uint16_t word_offset;
+    uint16_t word_value;
+    uint16_t bits_offset;
+    uint16_t bits_mask;
+    char image_file[OPTION_TEXT_CHARS + 1];
+    char address_operand[OPTION_TEXT_CHARS + 1];
+    uint16_t mac_from_command_line;  // 1: address_operand holds MAC digits, 0: a file name
+};
+
+// Turns the arguments (program name excluded) into options. Upper-cases the
+// arguments it examines as switches, in place. Returns only when the whole
+// line was accepted; help, the exit-code page and every error end the
+// process with their exit codes.
+void parse_command_line(int argc, char** argv, uint8_t adapter_count, Options& options);

@@ -1,0 +1,39 @@
+#include "cli/parse_state.h"
+
+#include "app/exit_codes.h"
+#include "base/out.h"
+#include "cli/arg_text.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr size_t MAC_TEXT_CHARS = 12;
+
+}  // namespace
+
+const char* const MESSAGE_BAD_PARAMETER = "ERROR: Bad Parameter!\n";
+const char* const MESSAGE_NO_MAP_FILE = "ERROR: No Map file supplied. \n";
+const char* const MESSAGE_NAME_TOO_LONG = "ERROR: File name longer than 127 characters.\n";
+
+char* parse_take_next(ParseState& state) {
+    if (state.next >= state.argc) return nullptr;
+    return state.argv[state.next++];
+}
+
+void parse_fail(const char* message, int exit_code) {
+    out_text(message);
+    process_exit(exit_code);
+}
+
+void parse_store_file_name(char (&field)[OPTION_TEXT_CHARS + 1], const char* name) {
+    if (arg_length(name) > OPTION_TEXT_CHARS) parse_fail(MESSAGE_NAME_TOO_LONG, EXIT_FILE_PROBLEM);
+    arg_copy(field, sizeof field, name);
+}
+
+void parse_store_mac_text(Options& options, const char* text) {
+    arg_copy(options.address_operand, sizeof options.address_operand, text);
+    if (arg_length(text) != MAC_TEXT_CHARS) {
+        parse_fail("ERROR: Incorrect length on MAC address. \n", EXIT_FILE_PROBLEM);
+    }
+    options.mac_from_command_line = 1;
+}

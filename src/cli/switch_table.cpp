@@ -1,0 +1,164 @@
+#include "cli/switch_table.h"
+
+#include "app/exit_codes.h"
+#include "base/out.h"
+#include "cli/arg_text.h"
+#include "cli/help.h"
+#include "cli/number_text.h"
+
+namespace {
+
+constexpr int16_t NIC_NUMBER_MAX = 9;  // 0 and 9 pass but name no slot
+
+void set_flags(ParseState& state, const SwitchRow& row, const char*) {
+    state.options.*row.set_flag = 1;
+    if (row.clear_flag != nullptr) state.options.*row.clear_flag = 0;
+}
+
+// Operands are taken as they stand, even when they look like switches; a
+// missing one means the operator needs the help pages.
+void read_operand(ParseState& state, uint16_t Options::*field) {
+    const char* operand = parse_take_next(state);
+    if (operand == nullptr) show_help_pages();
+    int32_t value = 0;
+    if (number_parse_auto_base(operand, value)) state.options.*field = static_cast<uint16_t>(value);
+}
+
+void word_operation(ParseState& state, const SwitchRow& row, const char* argument) {
+    set_flags(state, row, argument);
+    read_operand(state, row.first_operand);
+    if (row.second_operand != nullptr) read_operand(state, row.second_operand);
+}
+
+void select_all(ParseState& state, const SwitchRow&, const char*) {
+    for (int slot = 0; slot < state.adapter_count && slot < MAX_ADAPTERS; ++slot) state.options.selected[slot] = 1;
+}
+
+void select_one(ParseState& state, const SwitchRow& row, const char* argument) {
+    const int16_t number = number_parse_decimal16(argument + row.prefix_length);
+    if (number < 0 || number > NIC_NUMBER_MAX) parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
+    if (number >= 1 && number <= MAX_ADAPTERS) state.options.selected[number - 1] = 1;
+}
+
+void help_pages(ParseState&, const SwitchRow&, const char*) { show_help_pages(); }
+
+void exit_code_page(ParseState&, const SwitchRow&, const char*) { show_exit_codes(); }
+
+void bad_parameter(ParseState&, const SwitchRow&, const char*) {
+    parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
+}
+
+// The file operand of "-A" and "-D" must look like a name, not like a switch.
+const char* take_file_operand(ParseState& state, const char* missing_message) {
+    const char* name = parse_take_next(state);
+    if (name == nullptr || arg_is_switch(name)) parse_fail(missing_message, EXIT_FILE_PROBLEM);
+    return name;
+}
+
+void address_file(ParseState& state, const SwitchRow&, const char*) {
+    state.options.address_only = 1;
+    const char* name = take_file_operand(state, "ERROR: No Address file supplied.\n");
+    parse_store_file_name(state.options.address_operand, name);
+}
+
+void image_file(ParseState& state, const SwitchRow&, const char*) {
+    state.options.data_only = 1;
+    const char* name = take_file_operand(state, MESSAGE_NO_MAP_FILE);
+    parse_store_file_name(state.options.image_file, name);
+}
+
+// The echo shows the text in full as typed, in pieces, so that no length of
+// argument can be cut or overrun a buffer.
+void mac_address(ParseState& state, const SwitchRow& row, const char* argument) {
+    const char* text = argument + row.prefix_length;
+    out_text("Mac address = ");
+    out_text(text);
+    out_text("\n");
+    parse_store_mac_text(state.options, text);
+    state.options.address_only = 1;
+}
+
+constexpr SwitchRow flag(const char* literal, uint8_t Options::*set, uint8_t Options::*clear = nullptr) {
+    return {literal, 0, set_flags, set, clear, nullptr, nullptr};
+}
+
+constexpr SwitchRow words(const char* literal, uint8_t Options::*set, uint8_t Options::*clear, uint16_t Options::*first,
+                          uint16_t Options::*second = nullptr) {
+    return {literal, 0, word_operation, set, clear, first, second};
+}
+
+constexpr SwitchRow action(const char* literal, SwitchHandler apply) {
+    return {literal, 0, apply, nullptr, nullptr, nullptr, nullptr};
+}
+
+// A switch that carries its value in the same argument: only the literal's
+// characters are compared, and the value starts right after them.
+constexpr SwitchRow prefix(const char* literal, SwitchHandler apply) {
+    uint8_t length = 0;
+    while (literal[length] != '\0') ++length;
+    return {literal, length, apply, nullptr, nullptr, nullptr, nullptr};
+}
+
+using O = Options;
+
+constexpr SwitchRow SWITCH_TABLE[] = {
+    action("-ALL", select_all),
+    flag("-BOOTENABLE", &O::boot_rom_enable, &O::boot_rom_disable),
+    flag("-BE", &O::boot_rom_enable, &O::boot_rom_disable),
+    flag("-BOOTDISABLE", &O::boot_rom_disable, &O::boot_rom_enable),
+    flag("-BD", &O::boot_rom_disable, &O::boot_rom_enable),
+    flag("-WOLDISABLE", &O::wol_disable, &O::wol_enable),
+    flag("-WOLD", &O::wol_disable, &O::wol_enable),
+    flag("-WOLENABLE", &O::wol_enable, &O::wol_disable),
+    flag("-WOLE", &O::wol_enable, &O::wol_disable),
+    flag("-SETUPENABLE", &O::setup_menu_enable, &O::setup_menu_disable),
+    flag("-STE", &O::setup_menu_enable, &O::setup_menu_disable),
+    flag("-SETUPDISABLE", &O::setup_menu_disable, &O::setup_menu_enable),
+    flag("-STD", &O::setup_menu_disable, &O::setup_menu_enable),
+    flag("-TITLEENABLE", &O::title_message_enable, &O::title_message_disable),
+    flag("-TLE", &O::title_message_enable, &O::title_message_disable),
+    flag("-TITLEDISABLE", &O::title_message_disable, &O::title_message_enable),
+    flag("-TLD", &O::title_message_disable, &O::title_message_enable),
+    flag("-PROTOCOLENABLE", &O::protocol_select_enable, &O::protocol_select_disable),
+    flag("-PROE", &O::protocol_select_enable, &O::protocol_select_disable),
+    flag("-PROTOCOLDISABLE", &O::protocol_select_disable, &O::protocol_select_enable),
+    flag("-PROD", &O::protocol_select_disable, &O::protocol_select_enable),
+    flag("-ORDERENABLE", &O::boot_order_enable, &O::boot_order_disable),
+    flag("-ORDE", &O::boot_order_enable, &O::boot_order_disable),
+    flag("-ORDERDISABLE", &O::boot_order_disable, &O::boot_order_enable),
+    flag("-ORDD", &O::boot_order_disable, &O::boot_order_enable),
+    flag("-LWSENABLE", &O::legacy_wakeup_enable, &O::legacy_wakeup_disable),
+    flag("-LWSE", &O::legacy_wakeup_enable, &O::legacy_wakeup_disable),
+    flag("-LWSDISABLE", &O::legacy_wakeup_disable, &O::legacy_wakeup_enable),
+    flag("-LWSD", &O::legacy_wakeup_disable, &O::legacy_wakeup_enable),
+    flag("-NOCHKSUM", &O::no_checksum),
+    flag("-DUMP", &O::dump),
+    action("-?", help_pages),
+    action("-HELP", help_pages),
+    action("-EXITCODES", exit_code_page),
+    prefix("-NIC=", select_one),
+    prefix("-DEVICE=", bad_parameter),
+    words("-CB", &O::clear_bits, &O::set_bits, &O::bits_offset, &O::bits_mask),
+    words("-RW", &O::read_word, &O::write_word, &O::word_offset),
+    words("-SB", &O::set_bits, &O::clear_bits, &O::bits_offset, &O::bits_mask),
+    words("-WW", &O::write_word, &O::read_word, &O::word_offset, &O::word_value),
+    action("-A", address_file),
+    action("-ADDRESS", address_file),
+    action("-D", image_file),
+    action("-DATA", image_file),
+    prefix("-MAC=", mac_address),
+};
+
+bool row_matches(const SwitchRow& row, const char* argument) {
+    if (row.prefix_length == 0) return arg_equals(argument, row.literal);
+    return arg_starts_with(argument, row.literal);
+}
+
+}  // namespace
+
+const SwitchRow* switch_find(const char* argument) {
+    for (const SwitchRow& row : SWITCH_TABLE) {
+        if (row_matches(row, argument)) return &row;
+    }
+    return nullptr;
+}

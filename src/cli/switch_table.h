@@ -1,0 +1,23 @@
+// The switches the command line understands, in the order they are compared.
+#pragma once
+
+#include <stdint.h>
+
+#include "cli/options.h"
+#include "cli/parse_state.h"
+
+struct SwitchRow;
+using SwitchHandler = void (*)(ParseState& state, const SwitchRow& row, const char* argument);
+
+struct SwitchRow {
+    const char* literal;    // upper case, as the argument is after upper-casing
+    uint8_t prefix_length;  // 0: the whole argument must equal the literal
+    SwitchHandler apply;
+    uint8_t Options::*set_flag;    // set to 1, when present
+    uint8_t Options::*clear_flag;  // the other flag of its pair, set to 0
+    uint16_t Options::*first_operand;
+    uint16_t Options::*second_operand;
+};
+
+// The first row the (upper-cased) argument matches, or nullptr.
+const SwitchRow* switch_find(const char* argument);

@@ -1,0 +1,58 @@
+// Address files: the production list of MAC addresses, one per line, and the
+// log "eelog.dat" that records which line a card took.
+//
+// A line holding "/" anywhere is used (a dated log line holds the date's
+// slashes, so a log read as an address file skips every line taken). The
+// first other line that starts with 12 hexadecimal digits supplies the next
+// address. Lines are read in pieces of at most 79 characters, each piece
+// counting as a line of its own.
+//
+// The log gets one line per line read: used lines and every line after the
+// chosen one unchanged; lines before it cut after their leading hexadecimal
+// digits; the chosen line as its digits, a TAB and the date.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "formats/mac_text.h"
+#include "formats/text_file.h"
+#include "nic/adapter.h"
+#include "platform/platform.h"
+
+constexpr const char* ADDRESS_LOG_NAME = "eelog.dat";
+constexpr size_t ADDRESS_LINE_BUFFER = 80;  // one read takes at most 79 characters
+constexpr char ADDRESS_USED_MARK = '/';
+// Each adapter programs its address at most twice in a run (with an image,
+// and alone), so this many lines can be taken in one run.
+constexpr int ADDRESS_TAKEN_MAX = 2 * MAX_ADAPTERS;
+
+struct TakenLine {
+    uint32_t line;  // piece number in the address file, from 0
+    LocalDate date;
+};
+
+// The lines that earlier cards of this run took from the address file. The
+// file itself is never changed, so without this every card of a run would
+// take the same line and get the same address.
+struct AddressTaken {
+    TakenLine lines[ADDRESS_TAKEN_MAX];
+    uint8_t count;
+};
+
+struct AddressChoice {
+    bool found;
+    uint32_t line;
+    char mac_text[MAC_TEXT_DIGITS + 1];
+};
+
+enum AddressScanStatus : uint8_t { ADDRESS_SCAN_OK, ADDRESS_SCAN_READ_ERROR };
+
+// Reads the address file to its end and chooses the next line, skipping the
+// lines in `taken`. With a log, writes every line as the log has it; lines
+// taken earlier in the run appear dated as they were taken, the chosen one
+// dated `today`. Stops at a read error: the choice must not be used then.
+AddressScanStatus address_scan(TextReader& reader, const AddressTaken& taken, const LocalDate& today, TextWriter* log,
+                               AddressChoice& choice);
+// False when the list is full (the line is then not remembered).
+bool address_taken_add(AddressTaken& taken, uint32_t line, const LocalDate& date);

@@ -1,0 +1,38 @@
+// The text files' link to the platform's files, kept apart from the text
+// rules so that those can run where there are no files at all.
+#include "formats/text_file.h"
+
+namespace {
+
+int read_file(TextReader& reader, void* buffer, size_t size) { return file_read(reader.handle, buffer, size); }
+
+int write_file(TextWriter& writer, const void* data, size_t size) { return file_write(writer.handle, data, size); }
+
+}  // namespace
+
+bool text_open_read(TextReader& reader, const char* name) {
+    reader = TextReader{};
+    reader.source = read_file;
+    reader.handle = file_open_read(name);
+    return reader.handle >= 0;
+}
+
+void text_close_read(TextReader& reader) {
+    if (reader.handle >= 0) file_close(reader.handle);
+    reader.handle = -1;
+}
+
+int text_create(TextWriter& writer, const char* name, FileCreateMode mode) {
+    text_writer_to(writer, write_file, nullptr);
+    const int handle = file_create(name, mode);
+    if (handle < 0) return handle;
+    writer.handle = handle;
+    return FILE_OK;
+}
+
+bool text_close_write(TextWriter& writer) {
+    const bool flushed = text_flush(writer);
+    const bool closed = writer.handle >= 0 && file_close(writer.handle) == FILE_OK;
+    writer.handle = -1;
+    return flushed && closed;
+}

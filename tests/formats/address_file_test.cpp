@@ -1,0 +1,163 @@
+// The address-file reader: which line it takes, and the log it writes.
+#include "formats/address_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text_source.h"
+
+namespace ops_test {
+namespace {
+
+constexpr LocalDate JUNE_15_1999{1999, 6, 15};
+constexpr LocalDate JUNE_14_1999{1999, 6, 14};
+
+struct AddressCase {
+    const char* name;
+    std::string list;
+    std::vector<TakenLine> taken;  // by earlier cards of the run
+    const char* address;           // nullptr: no line taken
+    uint32_t line;
+    std::string log;
+};
+
+const AddressCase ADDRESS_CASES[] = {
+    {"example_of_june_15_1999",
+     "02AB3C4D5E6F\t6/14/1999\r\nAddresses\r\n02AB3C4D5E70 rack 2\r\n02AB3C4D5E71\r\n",
+     {},
+     "02AB3C4D5E70",
+     2,
+     "02AB3C4D5E6F\t6/14/1999\r\nAdd\r\n02AB3C4D5E70\t6/15/1999\r\n02AB3C4D5E71\r\n"},
+    {"last_line_without_line_end",
+     "02AB3C4D5E70\r\n02AB3C4D5E71",
+     {},
+     "02AB3C4D5E70",
+     0,
+     "02AB3C4D5E70\t6/15/1999\r\n02AB3C4D5E71\r\n"},
+    {"eleven_digits_are_cut_and_passed_over",
+     "02AB3C4D5E7 x\r\n02AB3C4D5E71\r\n",
+     {},
+     "02AB3C4D5E71",
+     1,
+     "02AB3C4D5E7\r\n02AB3C4D5E71\t6/15/1999\r\n"},
+    {"sixteen_digits_give_the_first_twelve",
+     "02AB3C4D5E6F1234 spare\r\n",
+     {},
+     "02AB3C4D5E6F",
+     0,
+     "02AB3C4D5E6F1234\t6/15/1999\r\n"},
+    {"text_after_the_digits_is_cut", "02AB3C4D5E6F  bench 4\r\n", {}, "02AB3C4D5E6F", 0, "02AB3C4D5E6F\t6/15/1999\r\n"},
+    {"headings_and_empty_lines",
+     "\r\nList\r\nAddresses\r\n02ab3c4d5e6f\r\n",
+     {},
+     "02ab3c4d5e6f",
+     3,
+     "\r\n\r\nAdd\r\n02ab3c4d5e6f\t6/15/1999\r\n"},
+    {"used_lines_are_copied_whole",
+     "02AB3C4D5E6F used 1/2\r\n02AB3C4D5E70\r\n",
+     {},
+     "02AB3C4D5E70",
+     1,
+     "02AB3C4D5E6F used 1/2\r\n02AB3C4D5E70\t6/15/1999\r\n"},
+    {"lines_after_the_taken_one_are_copied_whole",
+     "02AB3C4D5E70\r\nList B\r\n02AB3C4D5E71 x\r\n",
+     {},
+     "02AB3C4D5E70",
+     0,
+     "02AB3C4D5E70\t6/15/1999\r\nList B\r\n02AB3C4D5E71 x\r\n"},
+    {"nothing_left", "02AB3C4D5E6F\t6/14/1999\r\nEnd\r\n", {}, nullptr, 0, "02AB3C4D5E6F\t6/14/1999\r\nE\r\n"},
+    {"long_line_read_in_pieces",
+     std::string(79, 'x') + "02AB3C4D5E6F\r\n",
+     {},
+     "02AB3C4D5E6F",
+     1,
+     "\r\n02AB3C4D5E6F\t6/15/1999\r\n"},
+    {"ctrl_z_ends_the_list",
+     "Addresses\r\n\x1A"
+     "02AB3C4D5E6F\r\n",
+     {},
+     nullptr,
+     0,
+     "Add\r\n"},
+    {"lines_taken_earlier_in_the_run",
+     "List\r\n02AB3C4D5E70\r\n02AB3C4D5E71 b\r\n02AB3C4D5E72\r\n",
+     {{1, JUNE_14_1999}, {2, JUNE_15_1999}},
+     "02AB3C4D5E72",
+     3,
+     "\r\n02AB3C4D5E70\t6/14/1999\r\n02AB3C4D5E71\t6/15/1999\r\n02AB3C4D5E72\t6/15/1999\r\n"},
+};
+
+void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
+
+class AddressScanTest : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(AddressScanTest, TakesTheNextUnusedLineAndLogsEveryLine) {
+    const AddressCase& c = GetParam();
+    AddressTaken taken{};
+    for (const TakenLine& line : c.taken) ASSERT_TRUE(address_taken_add(taken, line.line, line.date));
+    TextReader reader;
+    text_reader_from_bytes(reader, reinterpret_cast<const uint8_t*>(c.list.data()), c.list.size());
+    CollectedBytes log;
+    TextWriter writer;
+    writer_into(writer, log);
+    AddressChoice choice;
+    ASSERT_EQ(address_scan(reader, taken, JUNE_15_1999, &writer, choice), ADDRESS_SCAN_OK);
+    ASSERT_TRUE(text_flush(writer));
+    EXPECT_EQ(log.bytes, c.log);
+    ASSERT_EQ(choice.found, c.address != nullptr);
+    if (c.address == nullptr) return;
+    EXPECT_STREQ(choice.mac_text, c.address);
+    EXPECT_EQ(choice.line, c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, AddressScanTest, ::testing::ValuesIn(ADDRESS_CASES),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+struct DateCase {
+    const char* name;
+    LocalDate date;
+    const char* log;
+};
+
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
+
+class AddressDateTest : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(AddressDateTest, MonthDayAndFourDigitYearWithoutLeadingZeros) {
+    const std::string list = "02AB3C4D5E6F\r\n";
+    TextReader reader;
+    text_reader_from_bytes(reader, reinterpret_cast<const uint8_t*>(list.data()), list.size());
+    CollectedBytes log;
+    TextWriter writer;
+    writer_into(writer, log);
+    AddressChoice choice;
+    ASSERT_EQ(address_scan(reader, AddressTaken{}, GetParam().date, &writer, choice), ADDRESS_SCAN_OK);
+    ASSERT_TRUE(text_flush(writer));
+    EXPECT_EQ(log.bytes, GetParam().log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, AddressDateTest,
+                         ::testing::Values(DateCase{"new_year_2000", {2000, 1, 1}, "02AB3C4D5E6F\t1/1/2000\r\n"},
+                                           DateCase{
+                                               "new_years_eve_1999", {1999, 12, 31}, "02AB3C4D5E6F\t12/31/1999\r\n"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(AddressScanErrorTest, AReadErrorStopsTheScan) {
+    ChunkedBytes source{"List\r\n02AB3C4D5E6F\r\n", 4, true};
+    TextReader reader;
+    reader_over(reader, source);
+    AddressChoice choice;
+    EXPECT_EQ(address_scan(reader, AddressTaken{}, JUNE_15_1999, nullptr, choice), ADDRESS_SCAN_READ_ERROR);
+}
+
+TEST(AddressTakenTest, HoldsTwoLinesForEveryAdapterAndNoMore) {
+    AddressTaken taken{};
+    for (int i = 0; i < ADDRESS_TAKEN_MAX; ++i) ASSERT_TRUE(address_taken_add(taken, i, JUNE_15_1999));
+    EXPECT_FALSE(address_taken_add(taken, ADDRESS_TAKEN_MAX, JUNE_15_1999));
+    EXPECT_EQ(taken.count, ADDRESS_TAKEN_MAX);
+}
+
+}  // namespace
+}  // namespace ops_test
