@@ -8,8 +8,8 @@
 #include "eeprom/checksum.h"
 #include "eeprom/microwire.h"
 #include "machine_json.h"
+#include "nic/discovery.h"
 #include "nic/identity.h"
-#include "pci/discovery.h"
 #include "platforms/sim/session.h"
 #include "sim/vpc/machine_file.h"
 

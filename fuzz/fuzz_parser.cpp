@@ -7,7 +7,6 @@
 #include <string.h>
 
 #include "cli/options.h"
-#include "fake_platform.h"
 
 namespace {
 
@@ -19,11 +18,6 @@ struct ParseInput {
     uint8_t adapter_count;
     Options options;
 };
-
-void parse(void* context) {
-    ParseInput& input = *static_cast<ParseInput*>(context);
-    parse_command_line(input.argc, input.argv, input.adapter_count, input.options);
-}
 
 void require(bool condition) {
     if (!condition) __builtin_trap();
@@ -82,11 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The number of adapters varies with the input, so "-ALL" meets every count.
     input.adapter_count = static_cast<uint8_t>(size % (MAX_ADAPTERS + 1));
 
-    int exit_code = -1;
-    if (fuzz_run(parse, &input, &exit_code)) {
+    const ParseResult result = parse_command_line(input.argc, input.argv, input.adapter_count, input.options);
+    if (result.go_on) {
         check_accepted(input.options);
     } else {
-        require(exit_code == 0 || exit_code == 3 || exit_code == 8);
+        require(result.exit_code == 0 || result.exit_code == 3 || result.exit_code == 8);
     }
     require(terminated(input.options.image_file) && terminated(input.options.address_operand));
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platforms/hosted/console_hooks.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr int SIGNALS_THAT_END[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 termios saved_terminal;
 volatile sig_atomic_t terminal_changed = 0;
 bool exit_hook_installed = false;
+ConsoleClearHook after_clear = nullptr;
 struct sigaction saved_actions[sizeof SIGNALS_THAT_END / sizeof SIGNALS_THAT_END[0]];
 struct sigaction saved_stop_action;
 
@@ -125,7 +127,10 @@ void console_write(const char* text, size_t length) {
 void console_clear() {
     // Redirected output gets exactly the program's text, no control sequences.
     if (isatty(STDOUT)) console_write(CLEAR_SEQUENCE, sizeof CLEAR_SEQUENCE - 1);
+    if (after_clear != nullptr) after_clear();
 }
+
+void hosted_console_after_clear(ConsoleClearHook hook) { after_clear = hook; }
 
 void console_wait_key() {
     if (isatty(STDIN) && tcgetattr(STDIN, &saved_terminal) == 0) {

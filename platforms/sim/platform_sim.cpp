@@ -13,7 +13,6 @@ namespace vpc {
 namespace {
 
 Machine* attached = nullptr;
-ExitHandler exit_handler = nullptr;
 
 }  // namespace
 
@@ -26,8 +25,6 @@ Machine& session_machine() {
     }
     return *attached;
 }
-
-void session_set_exit_handler(ExitHandler handler) { exit_handler = handler; }
 
 }  // namespace vpc
 
@@ -74,10 +71,4 @@ LocalDate clock_local_date() {
     std::tm local{};
     localtime_r(&now, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-void process_exit(int code) {
-    std::fflush(stdout);
-    if (vpc::exit_handler != nullptr) vpc::exit_handler(code);
-    std::exit(code);
 }

@@ -1,8 +1,8 @@
 // keston-scan: runs the program's own adapter discovery on this machine and
 // lists what it saw, so that a test can hold it against the kernel's list of
-// PCI functions. The configuration reads of the scan are observed by wrapping
-// them at link time (-Wl,--wrap), so the scan that runs is the one keston
-// runs, unchanged.
+// PCI functions. The configuration reads of the scan are watched through the
+// configuration layer's read observer, so the scan that runs is the one
+// keston runs, unchanged.
 //
 // Output, one item per line:
 //   BIOS32 present|absent
@@ -16,24 +16,13 @@
 #include <stdint.h>
 
 #include "base/out.h"
+#include "nic/discovery.h"
 #include "pci/config.h"
-#include "pci/discovery.h"
 #include "platform/platform.h"
 #include "platforms/linux/hardware_access.h"
 #include "platforms/linux/phys_mem.h"
 #include "platforms/linux/port_grant.h"
 #include "platforms/x86/bios32.h"
-
-// The wrapped functions are C++ functions, so the linker knows them by their
-// mangled names; a change of their signatures shows as a link error here.
-#define CONFIG_READ_SYMBOL "_Z15pci_config_readtttts"
-#define DETECT_SYMBOL "_Z20pci_detect_mechanismv"
-uint32_t real_config_read(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
-                          int16_t mechanism) __asm__("__real_" CONFIG_READ_SYMBOL);
-void real_detect_mechanism() __asm__("__real_" DETECT_SYMBOL);
-uint32_t observed_config_read(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
-                              int16_t mechanism) __asm__("__wrap_" CONFIG_READ_SYMBOL);
-void observed_detect_mechanism() __asm__("__wrap_" DETECT_SYMBOL);
 
 namespace {
 
@@ -112,23 +101,19 @@ void print_grants() {
     }
 }
 
+// The first pass reads with the mechanism detection found.
+void observe(const PciConfigRead& read) {
+    if (scan_log.detected_mechanism == 0) scan_log.detected_mechanism = read.mechanism;
+    if (read.reg == REG_ID) note_id(read.bus, read.device, read.function, read.value);
+    if (read.reg == REG_CLASS) note_class(read.bus, read.device, read.function, read.value);
+}
+
 }  // namespace
-
-uint32_t observed_config_read(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg, int16_t mechanism) {
-    const uint32_t value = real_config_read(bus, device, function, reg, mechanism);
-    if (reg == REG_ID) note_id(bus, device, function, value);
-    if (reg == REG_CLASS) note_class(bus, device, function, value);
-    return value;
-}
-
-void observed_detect_mechanism() {
-    real_detect_mechanism();
-    scan_log.detected_mechanism = pci_state.mechanism;
-}
 
 int main() {
     require_hardware_access();
     out_printf("BIOS32 %s\n", bios32_directory_present() ? "present" : "absent");
+    pci_observe_config_reads(observe);
     const uint16_t adapters = discover_adapters();
     print_log(adapters);
     print_grants();

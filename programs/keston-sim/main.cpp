@@ -19,28 +19,22 @@ struct SimRun {
     vpc::SimOptions options;
     vpc::LoadedMachine loaded;
     vpc::TraceRecorder trace;
-    bool finished = false;
 };
 
-SimRun* active_run = nullptr;
-
-// Everything that happens when the utility ends, whichever way it ends.
-[[noreturn]] void finish(int code) {
-    SimRun& run = *active_run;
-    if (!run.finished) {
-        run.finished = true;
-        std::fflush(stdout);
-        vpc::trace_close(run.trace);
-        if (run.options.report) vpc::print_report(stderr, run.loaded.machine);
-        if (!run.options.machine_file.empty()) {
-            std::string error;
-            if (!vpc::store_machine(run.loaded, error)) {
-                std::fprintf(stderr, "keston-sim: %s\n", error.c_str());
-                std::exit(vpc::EX_CANNOT_CREATE);
-            }
+// Everything that happens when the utility has ended: the exit status is the
+// utility's, unless the machine cannot be written back.
+int finish(SimRun& run, int code) {
+    std::fflush(stdout);
+    vpc::trace_close(run.trace);
+    if (run.options.report) vpc::print_report(stderr, run.loaded.machine);
+    if (!run.options.machine_file.empty()) {
+        std::string error;
+        if (!vpc::store_machine(run.loaded, error)) {
+            std::fprintf(stderr, "keston-sim: %s\n", error.c_str());
+            return vpc::EX_CANNOT_CREATE;
         }
     }
-    std::exit(code);
+    return code;
 }
 
 int run_utility(SimRun& run) {
@@ -51,7 +45,6 @@ int run_utility(SimRun& run) {
     for (std::string& arg : storage) argv.push_back(arg.data());
     argv.push_back(nullptr);
     vpc::session_attach(&run.loaded.machine);
-    vpc::session_set_exit_handler(finish);
     return keston_run(static_cast<int>(argv.size() - 1), argv.data());
 }
 
@@ -59,7 +52,6 @@ int run_utility(SimRun& run) {
 
 int main(int argc, char** argv) {
     static SimRun run;
-    active_run = &run;
     if (!vpc::parse_sim_options(argc, argv, run.options)) return vpc::EX_USAGE_ERROR;
     if (run.options.help) return 0;
     if (run.options.print_machine) {
@@ -80,5 +72,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "keston-sim: %s: cannot create the trace file\n", run.options.trace_file.c_str());
         return vpc::EX_CANNOT_CREATE;
     }
-    finish(run_utility(run));
+    return finish(run, run_utility(run));
 }

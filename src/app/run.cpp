@@ -5,8 +5,8 @@
 #include "base/out.h"
 #include "cli/options.h"
 #include "nic/device_ids.h"
+#include "nic/discovery.h"
 #include "nic/identity.h"
-#include "pci/discovery.h"
 #include "platform/platform.h"
 
 uint8_t adapter_count;
@@ -59,7 +59,8 @@ int keston_run(int argc, char** argv) {
         return EXIT_NO_ADAPTER;
     }
     print_table();
-    parse_command_line(argc - 1, argv + 1, adapter_count, options);
+    const ParseResult parsed = parse_command_line(argc - 1, argv + 1, adapter_count, options);
+    if (!parsed.go_on) return parsed.exit_code;
     run_adapter_loop();
     return run_result;
 }

@@ -19,6 +19,5 @@ extern uint16_t run_result;
 int select_adapter(uint16_t slot);
 
 // Runs the program on the argument list (argv[0] is the program name) and
-// returns the exit code. Help pages and command-line errors end the process
-// from inside.
+// returns the exit code; the caller ends the process with it.
 int keston_run(int argc, char** argv);

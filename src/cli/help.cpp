@@ -68,17 +68,17 @@ constexpr const char* EXIT_CODE_PAGE =
 
 }  // namespace
 
-void show_help_pages() {
+int show_help_pages() {
     bool first = true;
     for (const char* page : HELP_PAGES) {
         if (!first) console_wait_key();  // any key turns the page; the last page waits for none
         out_text(page);
         first = false;
     }
-    process_exit(EXIT_BAD_PARAMETER);
+    return EXIT_BAD_PARAMETER;
 }
 
-void show_exit_codes() {
+int show_exit_codes() {
     out_text(EXIT_CODE_PAGE);
-    process_exit(EXIT_ALL_DONE);
+    return EXIT_ALL_DONE;
 }

@@ -1,5 +1,6 @@
-// The operator's help pages and the page of exit codes. Both end the process.
+// The operator's help pages and the page of exit codes. Each prints its text
+// and returns the exit code the run ends with.
 #pragma once
 
-[[noreturn]] void show_help_pages();
-[[noreturn]] void show_exit_codes();
+int show_help_pages();
+int show_exit_codes();

@@ -42,8 +42,15 @@ struct Options {
     uint16_t mac_from_command_line;  // 1: address_operand holds MAC digits, 0: a file name
 };
 
+// How reading the command line ended: the run goes on to the adapters, or it
+// ends at once with an exit code (no arguments, help, the exit-code page and
+// every error, each after its text).
+struct ParseResult {
+    bool go_on;
+    int exit_code;  // when !go_on
+};
+constexpr ParseResult PARSE_GO_ON = {true, 0};
+
 // Turns the arguments (program name excluded) into options. Upper-cases the
-// arguments it examines as switches, in place. Returns only when the whole
-// line was accepted; help, the exit-code page and every error end the
-// process with their exit codes.
-void parse_command_line(int argc, char** argv, uint8_t adapter_count, Options& options);
+// arguments it examines as switches, in place.
+ParseResult parse_command_line(int argc, char** argv, uint8_t adapter_count, Options& options);

@@ -3,7 +3,6 @@
 #include "app/exit_codes.h"
 #include "base/out.h"
 #include "cli/arg_text.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -20,20 +19,22 @@ char* parse_take_next(ParseState& state) {
     return state.argv[state.next++];
 }
 
-void parse_fail(const char* message, int exit_code) {
+ParseResult parse_fail(const char* message, int exit_code) {
     out_text(message);
-    process_exit(exit_code);
+    return {false, exit_code};
 }
 
-void parse_store_file_name(char (&field)[OPTION_TEXT_CHARS + 1], const char* name) {
-    if (arg_length(name) > OPTION_TEXT_CHARS) parse_fail(MESSAGE_NAME_TOO_LONG, EXIT_FILE_PROBLEM);
+ParseResult parse_store_file_name(char (&field)[OPTION_TEXT_CHARS + 1], const char* name) {
+    if (arg_length(name) > OPTION_TEXT_CHARS) return parse_fail(MESSAGE_NAME_TOO_LONG, EXIT_FILE_PROBLEM);
     arg_copy(field, sizeof field, name);
+    return PARSE_GO_ON;
 }
 
-void parse_store_mac_text(Options& options, const char* text) {
+ParseResult parse_store_mac_text(Options& options, const char* text) {
     arg_copy(options.address_operand, sizeof options.address_operand, text);
     if (arg_length(text) != MAC_TEXT_CHARS) {
-        parse_fail("ERROR: Incorrect length on MAC address. \n", EXIT_FILE_PROBLEM);
+        return parse_fail("ERROR: Incorrect length on MAC address. \n", EXIT_FILE_PROBLEM);
     }
     options.mac_from_command_line = 1;
+    return PARSE_GO_ON;
 }

@@ -10,72 +10,77 @@ namespace {
 
 constexpr int16_t NIC_NUMBER_MAX = 9;  // 0 and 9 pass but name no slot
 
-void set_flags(ParseState& state, const SwitchRow& row, const char*) {
+ParseResult set_flags(ParseState& state, const SwitchRow& row, const char*) {
     state.options.*row.set_flag = 1;
     if (row.clear_flag != nullptr) state.options.*row.clear_flag = 0;
+    return PARSE_GO_ON;
 }
 
 // Operands are taken as they stand, even when they look like switches; a
 // missing one means the operator needs the help pages.
-void read_operand(ParseState& state, uint16_t Options::*field) {
+ParseResult read_operand(ParseState& state, uint16_t Options::*field) {
     const char* operand = parse_take_next(state);
-    if (operand == nullptr) show_help_pages();
+    if (operand == nullptr) return {false, show_help_pages()};
     int32_t value = 0;
     if (number_parse_auto_base(operand, value)) state.options.*field = static_cast<uint16_t>(value);
+    return PARSE_GO_ON;
 }
 
-void word_operation(ParseState& state, const SwitchRow& row, const char* argument) {
+ParseResult word_operation(ParseState& state, const SwitchRow& row, const char* argument) {
     set_flags(state, row, argument);
-    read_operand(state, row.first_operand);
-    if (row.second_operand != nullptr) read_operand(state, row.second_operand);
+    const ParseResult first = read_operand(state, row.first_operand);
+    if (!first.go_on || row.second_operand == nullptr) return first;
+    return read_operand(state, row.second_operand);
 }
 
-void select_all(ParseState& state, const SwitchRow&, const char*) {
+ParseResult select_all(ParseState& state, const SwitchRow&, const char*) {
     for (int slot = 0; slot < state.adapter_count && slot < MAX_ADAPTERS; ++slot) state.options.selected[slot] = 1;
+    return PARSE_GO_ON;
 }
 
-void select_one(ParseState& state, const SwitchRow& row, const char* argument) {
+ParseResult select_one(ParseState& state, const SwitchRow& row, const char* argument) {
     const int16_t number = number_parse_decimal16(argument + row.prefix_length);
-    if (number < 0 || number > NIC_NUMBER_MAX) parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
+    if (number < 0 || number > NIC_NUMBER_MAX) return parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
     if (number >= 1 && number <= MAX_ADAPTERS) state.options.selected[number - 1] = 1;
+    return PARSE_GO_ON;
 }
 
-void help_pages(ParseState&, const SwitchRow&, const char*) { show_help_pages(); }
+ParseResult help_pages(ParseState&, const SwitchRow&, const char*) { return {false, show_help_pages()}; }
 
-void exit_code_page(ParseState&, const SwitchRow&, const char*) { show_exit_codes(); }
+ParseResult exit_code_page(ParseState&, const SwitchRow&, const char*) { return {false, show_exit_codes()}; }
 
-void bad_parameter(ParseState&, const SwitchRow&, const char*) {
-    parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
+ParseResult bad_parameter(ParseState&, const SwitchRow&, const char*) {
+    return parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
 }
 
 // The file operand of "-A" and "-D" must look like a name, not like a switch.
-const char* take_file_operand(ParseState& state, const char* missing_message) {
+// Stores it in the field, or ends the run with the message.
+ParseResult take_file_operand(ParseState& state, char (&field)[OPTION_TEXT_CHARS + 1], const char* missing_message) {
     const char* name = parse_take_next(state);
-    if (name == nullptr || arg_is_switch(name)) parse_fail(missing_message, EXIT_FILE_PROBLEM);
-    return name;
+    if (name == nullptr || arg_is_switch(name)) return parse_fail(missing_message, EXIT_FILE_PROBLEM);
+    return parse_store_file_name(field, name);
 }
 
-void address_file(ParseState& state, const SwitchRow&, const char*) {
+ParseResult address_file(ParseState& state, const SwitchRow&, const char*) {
     state.options.address_only = 1;
-    const char* name = take_file_operand(state, "ERROR: No Address file supplied.\n");
-    parse_store_file_name(state.options.address_operand, name);
+    return take_file_operand(state, state.options.address_operand, "ERROR: No Address file supplied.\n");
 }
 
-void image_file(ParseState& state, const SwitchRow&, const char*) {
+ParseResult image_file(ParseState& state, const SwitchRow&, const char*) {
     state.options.data_only = 1;
-    const char* name = take_file_operand(state, MESSAGE_NO_MAP_FILE);
-    parse_store_file_name(state.options.image_file, name);
+    return take_file_operand(state, state.options.image_file, MESSAGE_NO_MAP_FILE);
 }
 
 // The echo shows the text in full as typed, in pieces, so that no length of
 // argument can be cut or overrun a buffer.
-void mac_address(ParseState& state, const SwitchRow& row, const char* argument) {
+ParseResult mac_address(ParseState& state, const SwitchRow& row, const char* argument) {
     const char* text = argument + row.prefix_length;
     out_text("Mac address = ");
     out_text(text);
     out_text("\n");
-    parse_store_mac_text(state.options, text);
-    state.options.address_only = 1;
+    const ParseResult stored = parse_store_mac_text(state.options, text);
+    if (stored.go_on) state.options.address_only = 1;
+    return stored;
 }
 
 constexpr SwitchRow flag(const char* literal, uint8_t Options::*set, uint8_t Options::*clear = nullptr) {

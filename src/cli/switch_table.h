@@ -7,7 +7,8 @@
 #include "cli/parse_state.h"
 
 struct SwitchRow;
-using SwitchHandler = void (*)(ParseState& state, const SwitchRow& row, const char* argument);
+// Applies the switch; the result tells whether the run goes on.
+using SwitchHandler = ParseResult (*)(ParseState& state, const SwitchRow& row, const char* argument);
 
 struct SwitchRow {
     const char* literal;    // upper case, as the argument is after upper-casing

@@ -6,12 +6,13 @@ PciConfigState pci_state;
 
 namespace {
 
+PciConfigReadObserver read_observer = nullptr;
+
 constexpr uint8_t MECH2_PROBE = 0x0E;
 constexpr uint8_t MECH2_KEY_OPEN = 0xF0;  // key 0xF, function 0, no special cycle
 
 // Addresses the function and returns the port its register is reached at.
-uint16_t select_config_register(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
-                                int16_t mechanism) {
+uint16_t select_config_register(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg, int16_t mechanism) {
     reg &= 0xFC;
     if (mechanism == 2) {
         port_out8(PCI_CONFIG_FORWARD, static_cast<uint8_t>(bus & 0xFF));
@@ -40,13 +41,16 @@ void pci_detect_mechanism() {
     }
 }
 
-uint32_t pci_config_read(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
-                         int16_t mechanism) {
-    return port_in32(select_config_register(bus, device, function, reg, mechanism));
+uint32_t pci_config_read(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg, int16_t mechanism) {
+    const uint32_t value = port_in32(select_config_register(bus, device, function, reg, mechanism));
+    if (read_observer != nullptr) read_observer(PciConfigRead{bus, device, function, reg, mechanism, value});
+    return value;
 }
 
-void pci_config_write(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
-                      int16_t mechanism, uint32_t value) {
+void pci_observe_config_reads(PciConfigReadObserver observer) { read_observer = observer; }
+
+void pci_config_write(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg, int16_t mechanism,
+                      uint32_t value) {
     port_out32(select_config_register(bus, device, function, reg, mechanism), value);
 }
 

@@ -21,9 +21,19 @@ extern PciConfigState pci_state;
 // Probes port 0xCF8 for mechanism 2 and fills pci_state.
 void pci_detect_mechanism();
 // One aligned dword; the register offset is forced down to a multiple of 4.
-uint32_t pci_config_read(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
-                         int16_t mechanism);
-void pci_config_write(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
-                      int16_t mechanism, uint32_t value);
+uint32_t pci_config_read(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg, int16_t mechanism);
+void pci_config_write(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg, int16_t mechanism,
+                      uint32_t value);
 // Puts back the byte port 0xCF8 held before detection.
 void pci_restore_address_port();
+
+// One configuration read as it happened.
+struct PciConfigRead {
+    uint16_t bus, device, function, reg;
+    int16_t mechanism;
+    uint32_t value;
+};
+// Sees every configuration read after it happened, so that a tool can list
+// what the scan visited without changing the scan; nullptr for none.
+using PciConfigReadObserver = void (*)(const PciConfigRead& read);
+void pci_observe_config_reads(PciConfigReadObserver observer);

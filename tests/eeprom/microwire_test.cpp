@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "machine_json.h"
-#include "pci/discovery.h"
+#include "nic/discovery.h"
 #include "sim_fixture.h"
 
 using namespace testing_support;

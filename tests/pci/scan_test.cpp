@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "machine_json.h"
-#include "pci/discovery.h"
+#include "nic/discovery.h"
 #include "platforms/x86/bios32.h"
 #include "sim_fixture.h"
 

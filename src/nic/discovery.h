@@ -1,12 +1,10 @@
-// The PCI bus scan that finds the supported adapters and fills AdapterTable.
+// Finding the supported adapters on the PCI bus and filling AdapterTable.
 #pragma once
 
 #include <stdint.h>
 
 #include "nic/adapter.h"
 
-constexpr int16_t INITIAL_BUS_LIMIT = 32;
-constexpr uint16_t FUNCTIONS_PER_DEVICE = 8;
 constexpr uint16_t SETTLE_DELAY_US = 100;
 
 constexpr int SUPPORTED_DEVICE_ROWS = 6;
@@ -17,8 +15,8 @@ extern const PciIdPair IoProfileDeviceTable[IO_PROFILE_DEVICE_ROWS];
 bool is_supported_device(uint32_t pci_id);
 bool is_io_profile_device(uint32_t pci_id);
 
-// Scans every bus, device and function (only when the BIOS32 directory is
-// there), switches each supported adapter on and records it. Returns the
+// Scans every bus, device and function (only on a machine with PCI),
+// switches each supported adapter on and records it. Returns the
 // number of records filled, 0 to MAX_ADAPTERS.
 uint16_t discover_adapters();
 void fill_adapter_record(AdapterRecord& record, uint32_t pci_id, uint16_t bus, uint16_t device, uint16_t function);

@@ -1,11 +1,11 @@
-#include "pci/discovery.h"
+#include "nic/discovery.h"
 
 #include "eeprom/checksum.h"
 #include "hw/delay.h"
 #include "nic/device_ids.h"
 #include "nic/identity.h"
 #include "pci/config.h"
-#include "platform/platform.h"
+#include "pci/scan.h"
 
 AdapterTable adapter_table;
 
@@ -23,17 +23,13 @@ const PciIdPair IoProfileDeviceTable[IO_PROFILE_DEVICE_ROWS] = {
 
 namespace {
 
-constexpr uint16_t REG_ID = 0x00;
 constexpr uint16_t REG_COMMAND = 0x04;
-constexpr uint16_t REG_CLASS = 0x08;
-constexpr uint16_t REG_HEADER_TYPE = 0x0E;  // read as the dword at 0x0C
 constexpr uint16_t REG_MEMORY_BAR = 0x10;
 constexpr uint16_t REG_IO_BAR = 0x14;
 
 constexpr uint32_t COMMAND_IO = 0x0001;
 constexpr uint32_t COMMAND_MEMORY = 0x0002;
 constexpr uint32_t COMMAND_BUS_MASTER = 0x0004;
-constexpr uint32_t HEADER_MULTI_FUNCTION = 0x00800000;  // bit 7 of the header-type byte
 
 constexpr uint32_t IO_CONTROL_OFFSET = 0x0E;
 constexpr uint32_t MEMORY_CONTROL_OFFSET = 0x10;
@@ -44,12 +40,6 @@ bool table_has(const PciIdPair* rows, int count, uint32_t pci_id) {
         if (rows[i].vendor_id == pci_id_vendor(pci_id) && rows[i].device_id == pci_id_device(pci_id)) return true;
     }
     return false;
-}
-
-bool is_bridge(uint32_t class_dword) {
-    const uint32_t base_class = class_dword >> 24;
-    const uint32_t sub_class = (class_dword >> 16) & 0xFF;
-    return base_class == 0x06 && (sub_class == 0x00 || sub_class == 0x04);
 }
 
 void enable_function(uint16_t bus, uint16_t device, uint16_t function) {
@@ -65,48 +55,18 @@ void enable_function(uint16_t bus, uint16_t device, uint16_t function) {
     }
 }
 
-// What the scan needs to carry between functions and passes.
-struct ScanState {
-    uint16_t record_count;
-    bool found;
-    int16_t bus_limit;
-};
-
-void visit_function(ScanState& scan, uint16_t bus, uint16_t device, uint16_t function, uint32_t id) {
-    if (is_supported_device(id)) {
-        scan.found = true;
-        // A ninth adapter is neither switched on nor recorded: there is no
-        // record for it.
-        if (scan.record_count < MAX_ADAPTERS) {
-            AdapterRecord& record = adapter_table.records[scan.record_count++];
-            fill_adapter_record(record, id, bus, device, function);
-            format_table_line(record);
-        }
+// Records each supported function the scan finds in the next free slot.
+bool record_supported(void* context, uint16_t bus, uint16_t device, uint16_t function, uint32_t id) {
+    if (!is_supported_device(id)) return false;
+    uint16_t& record_count = *static_cast<uint16_t*>(context);
+    // A ninth adapter is neither switched on nor recorded: there is no record
+    // for it.
+    if (record_count < MAX_ADAPTERS) {
+        AdapterRecord& record = adapter_table.records[record_count++];
+        fill_adapter_record(record, id, bus, device, function);
+        format_table_line(record);
     }
-    if (is_bridge(pci_config_read(bus, device, function, REG_CLASS, pci_state.mechanism))) ++scan.bus_limit;
-}
-
-void scan_device(ScanState& scan, uint16_t bus, uint16_t device) {
-    for (uint16_t function = 0; function < FUNCTIONS_PER_DEVICE; ++function) {
-        const uint32_t id = pci_config_read(bus, device, function, REG_ID, pci_state.mechanism);
-        if (id == 0xFFFFFFFF) {
-            if (function == 0) return;
-            continue;
-        }
-        visit_function(scan, bus, device, function, id);
-        if (function == 0) {
-            const uint32_t header = pci_config_read(bus, device, 0, REG_HEADER_TYPE, pci_state.mechanism);
-            if (!(header & HEADER_MULTI_FUNCTION)) return;
-        }
-    }
-}
-
-void scan_pass(ScanState& scan) {
-    // The bound is read afresh at every bus, so a bridge extends this pass.
-    for (uint16_t bus = 0; static_cast<int16_t>(bus) < scan.bus_limit; ++bus) {
-        if (bus == 0) --scan.bus_limit;
-        for (uint16_t device = 0; device < pci_state.devices_per_bus; ++device) scan_device(scan, bus, device);
-    }
+    return true;
 }
 
 }  // namespace
@@ -149,15 +109,7 @@ void fill_adapter_record(AdapterRecord& record, uint32_t pci_id, uint16_t bus, u
 }
 
 uint16_t discover_adapters() {
-    ScanState scan{0, false, INITIAL_BUS_LIMIT};
-    if (!platform_has_pci()) return 0;
-    pci_detect_mechanism();
-    while (pci_state.mechanism > 0 && !scan.found) {
-        scan_pass(scan);
-        --pci_state.mechanism;
-        pci_state.devices_per_bus = 32;
-        pci_restore_address_port();
-    }
-    pci_restore_address_port();
-    return scan.record_count;
+    uint16_t record_count = 0;
+    pci_scan(record_supported, &record_count);
+    return record_count;
 }

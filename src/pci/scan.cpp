@@ -1,0 +1,69 @@
+#include "pci/scan.h"
+
+#include "pci/config.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint16_t REG_ID = 0x00;
+constexpr uint16_t REG_CLASS = 0x08;
+constexpr uint16_t REG_HEADER_TYPE = 0x0E;              // read as the dword at 0x0C
+constexpr uint32_t HEADER_MULTI_FUNCTION = 0x00800000;  // bit 7 of the header-type byte
+constexpr uint32_t NO_FUNCTION = 0xFFFFFFFF;
+
+// What the scan carries between functions and passes.
+struct ScanState {
+    PciFunctionVisitor visit;
+    void* context;
+    bool found;
+    int16_t bus_limit;
+};
+
+bool is_bridge(uint32_t class_dword) {
+    const uint32_t base_class = class_dword >> 24;
+    const uint32_t sub_class = (class_dword >> 16) & 0xFF;
+    return base_class == 0x06 && (sub_class == 0x00 || sub_class == 0x04);
+}
+
+void visit_function(ScanState& scan, uint16_t bus, uint16_t device, uint16_t function, uint32_t id) {
+    if (scan.visit(scan.context, bus, device, function, id)) scan.found = true;
+    if (is_bridge(pci_config_read(bus, device, function, REG_CLASS, pci_state.mechanism))) ++scan.bus_limit;
+}
+
+void scan_device(ScanState& scan, uint16_t bus, uint16_t device) {
+    for (uint16_t function = 0; function < FUNCTIONS_PER_DEVICE; ++function) {
+        const uint32_t id = pci_config_read(bus, device, function, REG_ID, pci_state.mechanism);
+        if (id == NO_FUNCTION) {
+            if (function == 0) return;
+            continue;
+        }
+        visit_function(scan, bus, device, function, id);
+        if (function == 0) {
+            const uint32_t header = pci_config_read(bus, device, 0, REG_HEADER_TYPE, pci_state.mechanism);
+            if (!(header & HEADER_MULTI_FUNCTION)) return;
+        }
+    }
+}
+
+void scan_pass(ScanState& scan) {
+    // The bound is read afresh at every bus, so a bridge extends this pass.
+    for (uint16_t bus = 0; static_cast<int16_t>(bus) < scan.bus_limit; ++bus) {
+        if (bus == 0) --scan.bus_limit;
+        for (uint16_t device = 0; device < pci_state.devices_per_bus; ++device) scan_device(scan, bus, device);
+    }
+}
+
+}  // namespace
+
+void pci_scan(PciFunctionVisitor visit, void* context) {
+    ScanState scan{visit, context, false, INITIAL_BUS_LIMIT};
+    if (!platform_has_pci()) return;
+    pci_detect_mechanism();
+    while (pci_state.mechanism > 0 && !scan.found) {
+        scan_pass(scan);
+        --pci_state.mechanism;
+        pci_state.devices_per_bus = 32;
+        pci_restore_address_port();
+    }
+    pci_restore_address_port();
+}
