@@ -88,23 +88,22 @@ void BM_ReadWord(benchmark::State& state) {
     const int words = static_cast<int>(state.range(0));
     run_operation(state, words, read_words_minimum_ns(address_bits(words), 1), [](Bench& b) {
         uint16_t word = 0;
-        eeprom_read_words(b.eeprom.control, b.eeprom.size, 9, &word, 1, b.eeprom.profile);
+        eeprom_read_words(b.eeprom, 9, &word, 1);
         benchmark::DoNotOptimize(word);
     });
 }
 
 void BM_WriteWord(benchmark::State& state) {
     const int words = static_cast<int>(state.range(0));
-    run_operation(state, words, write_word_minimum_ns(address_bits(words)), [](Bench& b) {
-        benchmark::DoNotOptimize(eeprom_write_word(b.eeprom.control, b.eeprom.size, 9, 0x1201, b.eeprom.profile));
-    });
+    run_operation(state, words, write_word_minimum_ns(address_bits(words)),
+                  [](Bench& b) { benchmark::DoNotOptimize(eeprom_write_word(b.eeprom, 9, 0x1201)); });
 }
 
 void BM_ReadAll(benchmark::State& state) {
     const int words = static_cast<int>(state.range(0));
     run_operation(state, words, read_words_minimum_ns(address_bits(words), words), [](Bench& b) {
         uint16_t all[EEPROM_MAX_WORDS];
-        eeprom_read_words(b.eeprom.control, b.eeprom.size, 0, all, b.eeprom.size, b.eeprom.profile);
+        eeprom_read_words(b.eeprom, 0, all, b.eeprom.size);
         benchmark::DoNotOptimize(all);
     });
 }

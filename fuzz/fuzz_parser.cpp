@@ -31,13 +31,7 @@ void check_accepted(const Options& o) {
     for (uint16_t slot : o.selected) require(slot <= 1);
     require(at_most_one(o.read_word, o.write_word));
     require(at_most_one(o.clear_bits, o.set_bits));
-    require(at_most_one(o.boot_rom_enable, o.boot_rom_disable));
-    require(at_most_one(o.wol_enable, o.wol_disable));
-    require(at_most_one(o.setup_menu_enable, o.setup_menu_disable));
-    require(at_most_one(o.title_message_enable, o.title_message_disable));
-    require(at_most_one(o.protocol_select_enable, o.protocol_select_disable));
-    require(at_most_one(o.boot_order_enable, o.boot_order_disable));
-    require(at_most_one(o.legacy_wakeup_enable, o.legacy_wakeup_disable));
+    for (OptionSetting setting : o.option_bits) require(setting <= OPTION_DISABLE);
     require(o.mac_from_command_line <= 1);
     // MAC characters come only with one of the two actions that program them,
     // and every action that needs a name or MAC text has one.

@@ -41,11 +41,11 @@ uint16_t write_word(const Options& o) {
 }
 
 uint16_t clear_bits(const Options& o) {
-    return op_clear_bits(*current_adapter, adapter_number(), o.bits_offset, o.bits_mask, o.no_checksum);
+    return op_change_bits(*current_adapter, adapter_number(), o.bits_offset, o.bits_mask, BITS_CLEAR, o.no_checksum);
 }
 
 uint16_t set_bits(const Options& o) {
-    return op_set_bits(*current_adapter, adapter_number(), o.bits_offset, o.bits_mask, o.no_checksum);
+    return op_change_bits(*current_adapter, adapter_number(), o.bits_offset, o.bits_mask, BITS_SET, o.no_checksum);
 }
 
 uint16_t dump(const Options&) {
@@ -65,7 +65,7 @@ struct Action {
     uint16_t (*perform)(const Options& options);
 };
 
-// The option toggles (OPTION_TOGGLES) run between these two lists.
+// The option bits (OPTION_BITS) change between these two lists.
 constexpr Action BEFORE_TOGGLES[] = {
     {&Options::image_and_address, program_image_and_address},
     {&Options::read_word, read_word},
@@ -87,10 +87,12 @@ void perform_list(const Action (&actions)[N], const Options& options) {
 }
 
 void perform_toggles(const Options& options) {
-    for (const OptionToggle& row : OPTION_TOGGLES) {
-        if (!(options.*row.flag)) continue;
-        out_printf(row.message, adapter_number());
-        run_result = op_toggle_option(*current_adapter, adapter_number(), row);
+    for (int bit = 0; bit < OPTION_BIT_COUNT; ++bit) {
+        const OptionSetting setting = options.option_bits[bit];
+        if (setting == OPTION_UNCHANGED) continue;
+        const OptionBit& row = OPTION_BITS[bit];
+        out_printf(setting == OPTION_ENABLE ? row.enable_message : row.disable_message, adapter_number());
+        run_result = op_toggle_option(*current_adapter, adapter_number(), row, setting);
         out_text(MSG_DONE);
     }
 }

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "nic/adapter.h"
+#include "ops/option_toggles.h"
 
 constexpr int OPTION_TEXT_CHARS = 127;  // longest file name or MAC text kept
 
@@ -17,20 +18,7 @@ struct Options {
     uint8_t set_bits;
     uint8_t dump;
     uint8_t no_checksum;
-    uint8_t boot_rom_disable;
-    uint8_t boot_rom_enable;
-    uint8_t wol_disable;
-    uint8_t wol_enable;
-    uint8_t setup_menu_enable;
-    uint8_t setup_menu_disable;
-    uint8_t title_message_enable;
-    uint8_t title_message_disable;
-    uint8_t protocol_select_enable;
-    uint8_t protocol_select_disable;
-    uint8_t boot_order_enable;
-    uint8_t boot_order_disable;
-    uint8_t legacy_wakeup_enable;
-    uint8_t legacy_wakeup_disable;
+    OptionSetting option_bits[OPTION_BIT_COUNT];  // one per row of OPTION_BITS
     uint8_t address_only;
     uint8_t data_only;
     uint16_t word_offset;

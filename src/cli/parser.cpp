@@ -28,6 +28,7 @@ ParseResult positional_form(ParseState& state, const char* image_name) {
 ParseResult examine(ParseState& state, char* argument) {
     arg_upper_case(argument);
     if (!arg_is_switch(argument)) return positional_form(state, argument);
+    if (switch_apply_option_bit(state.options, argument)) return PARSE_GO_ON;
     const SwitchRow* row = switch_find(argument);
     if (row == nullptr) return parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
     return row->apply(state, *row, argument);

@@ -108,34 +108,6 @@ using O = Options;
 
 constexpr SwitchRow SWITCH_TABLE[] = {
     action("-ALL", select_all),
-    flag("-BOOTENABLE", &O::boot_rom_enable, &O::boot_rom_disable),
-    flag("-BE", &O::boot_rom_enable, &O::boot_rom_disable),
-    flag("-BOOTDISABLE", &O::boot_rom_disable, &O::boot_rom_enable),
-    flag("-BD", &O::boot_rom_disable, &O::boot_rom_enable),
-    flag("-WOLDISABLE", &O::wol_disable, &O::wol_enable),
-    flag("-WOLD", &O::wol_disable, &O::wol_enable),
-    flag("-WOLENABLE", &O::wol_enable, &O::wol_disable),
-    flag("-WOLE", &O::wol_enable, &O::wol_disable),
-    flag("-SETUPENABLE", &O::setup_menu_enable, &O::setup_menu_disable),
-    flag("-STE", &O::setup_menu_enable, &O::setup_menu_disable),
-    flag("-SETUPDISABLE", &O::setup_menu_disable, &O::setup_menu_enable),
-    flag("-STD", &O::setup_menu_disable, &O::setup_menu_enable),
-    flag("-TITLEENABLE", &O::title_message_enable, &O::title_message_disable),
-    flag("-TLE", &O::title_message_enable, &O::title_message_disable),
-    flag("-TITLEDISABLE", &O::title_message_disable, &O::title_message_enable),
-    flag("-TLD", &O::title_message_disable, &O::title_message_enable),
-    flag("-PROTOCOLENABLE", &O::protocol_select_enable, &O::protocol_select_disable),
-    flag("-PROE", &O::protocol_select_enable, &O::protocol_select_disable),
-    flag("-PROTOCOLDISABLE", &O::protocol_select_disable, &O::protocol_select_enable),
-    flag("-PROD", &O::protocol_select_disable, &O::protocol_select_enable),
-    flag("-ORDERENABLE", &O::boot_order_enable, &O::boot_order_disable),
-    flag("-ORDE", &O::boot_order_enable, &O::boot_order_disable),
-    flag("-ORDERDISABLE", &O::boot_order_disable, &O::boot_order_enable),
-    flag("-ORDD", &O::boot_order_disable, &O::boot_order_enable),
-    flag("-LWSENABLE", &O::legacy_wakeup_enable, &O::legacy_wakeup_disable),
-    flag("-LWSE", &O::legacy_wakeup_enable, &O::legacy_wakeup_disable),
-    flag("-LWSDISABLE", &O::legacy_wakeup_disable, &O::legacy_wakeup_enable),
-    flag("-LWSD", &O::legacy_wakeup_disable, &O::legacy_wakeup_enable),
     flag("-NOCHKSUM", &O::no_checksum),
     flag("-DUMP", &O::dump),
     action("-?", help_pages),
@@ -160,6 +132,23 @@ bool row_matches(const SwitchRow& row, const char* argument) {
 }
 
 }  // namespace
+
+bool switch_apply_option_bit(Options& options, const char* argument) {
+    for (int bit = 0; bit < OPTION_BIT_COUNT; ++bit) {
+        const OptionBit& row = OPTION_BITS[bit];
+        for (int way = 0; way < 2; ++way) {
+            if (arg_equals(argument, row.enable_switches[way])) {
+                options.option_bits[bit] = OPTION_ENABLE;
+                return true;
+            }
+            if (arg_equals(argument, row.disable_switches[way])) {
+                options.option_bits[bit] = OPTION_DISABLE;
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 const SwitchRow* switch_find(const char* argument) {
     for (const SwitchRow& row : SWITCH_TABLE) {

@@ -20,5 +20,9 @@ struct SwitchRow {
     uint16_t Options::*second_operand;
 };
 
+// An option bit's switch (OPTION_BITS): records what it asks and returns
+// true; false when the argument is no such switch.
+bool switch_apply_option_bit(Options& options, const char* argument);
+
 // The first row the (upper-cased) argument matches, or nullptr.
 const SwitchRow* switch_find(const char* argument);

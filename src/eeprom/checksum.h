@@ -4,7 +4,6 @@
 
 #include <stdint.h>
 
-#include "hw/reg.h"
 #include "eeprom/microwire.h"
 
 constexpr uint16_t CHECKSUM_TARGET = 0xBABA;
@@ -16,12 +15,12 @@ uint16_t checksum_for_image(const uint16_t* words, int size);
 
 // The checksum word the words now stored call for. A size of 0 covers no
 // words at all and gives CHECKSUM_TARGET without touching the part.
-uint16_t eeprom_compute_checksum(uint32_t control, int16_t size, AccessProfile profile);
+uint16_t eeprom_compute_checksum(const EepromTarget& eeprom);
 // The word now stored at size - 1.
-uint16_t eeprom_read_checksum(uint32_t control, int16_t size, AccessProfile profile);
+uint16_t eeprom_read_checksum(const EepromTarget& eeprom);
 // Writes the value into word size - 1; true when it was written and verified.
 // With a size of 0 there is no checksum word: nothing is written, false.
-bool eeprom_write_checksum(uint32_t control, int16_t size, uint16_t value, AccessProfile profile);
-// Computes and writes the checksum word of an adapter's EEPROM. 0 when it was
-// written and verified, 6 when not.
-uint16_t eeprom_update_checksum(const EepromTarget& eeprom);
+bool eeprom_write_checksum(const EepromTarget& eeprom, uint16_t value);
+// Computes and writes the checksum word; true when it was written and
+// verified.
+bool eeprom_update_checksum(const EepromTarget& eeprom);

@@ -1,6 +1,5 @@
 #include "eeprom/microwire.h"
 
-#include "base/out.h"
 #include "eeprom/microwire_bits.h"
 #include "platform/platform.h"
 
@@ -21,22 +20,17 @@ uint16_t address_mask(int16_t size) { return static_cast<uint16_t>((1u << eeprom
 
 // Ends the frame and leaves the part write-protected again: CS low between
 // frames, EWDS, then deselect.
-void end_write_frame(const MwPort& port, const WriteCodes& codes) {
+void end_write_frame(const EepromTarget& port, const WriteCodes& codes) {
     mw_cs_pulse(port);
     mw_shift_out(port, codes.disable, codes.code_bits);
     mw_deselect(port);
-}
-
-bool report_write_failure(uint16_t address) {
-    out_printf("Error: Writing EEPROM addr %02X failed.", address);
-    return false;
 }
 
 // One bit step of the size probe, paced by the processor instead of the timer.
 void slow_pause() { cpu_spin(MW_SLOW_STEP_ROUNDS); }
 
 // Clocks out the 16 data bits that follow the probe's READ and drops them.
-void drain_data_slowly(const MwPort& port) {
+void drain_data_slowly(const EepromTarget& port) {
     uint32_t reg = reg_read(port.control, port.profile) & ~(MW_DI | MW_DO);
     uint16_t discarded = 0;
     for (int i = 0; i < 16; ++i) {
@@ -57,72 +51,69 @@ void drain_data_slowly(const MwPort& port) {
 
 int eeprom_address_bits(int16_t size) { return size == 64 ? 6 : 8; }
 
-void eeprom_read_words(uint32_t control, int16_t size, uint16_t first, uint16_t* words, int16_t count,
-                       AccessProfile profile) {
-    const MwPort port{control, profile};
-    const int bits = eeprom_address_bits(size);
-    mw_select(port);
+void eeprom_read_words(const EepromTarget& eeprom, uint16_t first, uint16_t* words, int16_t count) {
+    const int bits = eeprom_address_bits(eeprom.size);
+    mw_select(eeprom);
     for (int16_t i = 0; i < count; ++i) {
-        mw_shift_out(port, MW_READ, MW_OPCODE_BITS);
-        mw_shift_out(port, static_cast<uint16_t>((first + i) & address_mask(size)), bits);
-        words[i] = mw_shift_in16(port);
-        mw_cs_pulse(port);
+        mw_shift_out(eeprom, MW_READ, MW_OPCODE_BITS);
+        mw_shift_out(eeprom, static_cast<uint16_t>((first + i) & address_mask(eeprom.size)), bits);
+        words[i] = mw_shift_in16(eeprom);
+        mw_cs_pulse(eeprom);
     }
-    mw_deselect(port);
+    mw_deselect(eeprom);
 }
 
-bool eeprom_write_word(uint32_t control, int16_t size, uint16_t address, uint16_t value, AccessProfile profile) {
-    const MwPort port{control, profile};
-    const WriteCodes codes = write_codes(size);
-    const int bits = eeprom_address_bits(size);
-    const uint16_t sent_address = static_cast<uint16_t>(address & address_mask(size));
+uint16_t eeprom_read_word(const EepromTarget& eeprom, uint16_t offset) {
+    uint16_t word = 0;
+    eeprom_read_words(eeprom, offset, &word, 1);
+    return word;
+}
 
-    mw_select(port);
-    mw_shift_out(port, codes.enable, codes.code_bits);
-    mw_cs_pulse(port);
-    mw_shift_out(port, MW_ERASE, MW_OPCODE_BITS);
-    mw_shift_out(port, sent_address, bits);
-    if (!mw_wait_ready(port)) {
+bool eeprom_write_word(const EepromTarget& eeprom, uint16_t address, uint16_t value) {
+    const WriteCodes codes = write_codes(eeprom.size);
+    const int bits = eeprom_address_bits(eeprom.size);
+    const uint16_t sent_address = static_cast<uint16_t>(address & address_mask(eeprom.size));
+
+    mw_select(eeprom);
+    mw_shift_out(eeprom, codes.enable, codes.code_bits);
+    mw_cs_pulse(eeprom);
+    mw_shift_out(eeprom, MW_ERASE, MW_OPCODE_BITS);
+    mw_shift_out(eeprom, sent_address, bits);
+    if (!mw_wait_ready(eeprom)) {
         // The part never came back from the erase: write nothing into a word
         // in an unknown state, but do not leave it write-enabled either.
-        end_write_frame(port, codes);
-        return report_write_failure(address);
+        end_write_frame(eeprom, codes);
+        return false;
     }
-    mw_cs_pulse(port);
-    mw_shift_out(port, MW_WRITE, MW_OPCODE_BITS);
-    mw_shift_out(port, sent_address, bits);
-    mw_shift_out(port, value, 16);
-    const bool ready = mw_wait_ready(port);
-    end_write_frame(port, codes);
-    if (!ready) return report_write_failure(address);
-
-    uint16_t read_back = 0;
-    eeprom_read_words(control, size, address, &read_back, 1, profile);
-    if (read_back != value) return report_write_failure(address);
-    return true;
+    mw_cs_pulse(eeprom);
+    mw_shift_out(eeprom, MW_WRITE, MW_OPCODE_BITS);
+    mw_shift_out(eeprom, sent_address, bits);
+    mw_shift_out(eeprom, value, 16);
+    const bool ready = mw_wait_ready(eeprom);
+    end_write_frame(eeprom, codes);
+    return ready && eeprom_read_word(eeprom, address) == value;
 }
 
-int16_t eeprom_detect_size(uint32_t control, AccessProfile profile) {
-    const MwPort port{control, profile};
+int16_t eeprom_detect_size(const EepromTarget& eeprom) {
     int16_t size = 1;
-    mw_select(port);
-    mw_shift_out(port, MW_READ, MW_OPCODE_BITS);
-    uint32_t reg = reg_read(control, profile);
+    mw_select(eeprom);
+    mw_shift_out(eeprom, MW_READ, MW_OPCODE_BITS);
+    uint32_t reg = reg_read(eeprom.control, eeprom.profile);
     // After its last address bit the part drives a dummy 0 on DO: the number
     // of zero address bits it took before that gives its size.
     for (;;) {
         size = static_cast<int16_t>(size * 2);
         reg &= ~MW_DI;
-        reg_write(control, reg, profile);
-        mw_clock(port);
-        reg = reg_read(control, profile);
+        reg_write(eeprom.control, reg, eeprom.profile);
+        mw_clock(eeprom);
+        reg = reg_read(eeprom.control, eeprom.profile);
         if (size > 256) {
             size = 0;
             break;
         }
         if (!(reg & MW_DO)) break;
     }
-    drain_data_slowly(port);
-    mw_deselect(port);
+    drain_data_slowly(eeprom);
+    mw_deselect(eeprom);
     return size;
 }

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "hw/reg.h"
+#include "eeprom/eeprom_target.h"
 
 // Bits of the EEPROM control register; every other bit is written back as read.
 constexpr uint32_t MW_SK = 0x01;  // serial clock
@@ -36,23 +36,16 @@ constexpr uint32_t MW_SLOW_STEP_ROUNDS = 4096;
 
 constexpr int EEPROM_MAX_WORDS = 256;
 
-// Where an adapter's EEPROM is reached and how big it is.
-struct EepromTarget {
-    uint32_t control;  // address of the EEPROM control register
-    int16_t size;      // words
-    AccessProfile profile;
-};
-
 // Address bits the part takes: 6 for a 64-word part, 8 for any other size.
 int eeprom_address_bits(int16_t size);
 
 // Reads count consecutive words from `first`, one READ command each.
-void eeprom_read_words(uint32_t control, int16_t size, uint16_t first, uint16_t* words, int16_t count,
-                       AccessProfile profile);
-// Erases, writes and reads back one word. Returns true when the word was
-// programmed and reads back as written; otherwise prints
-// "Error: Writing EEPROM addr %02X failed." (no line end) and returns false.
-bool eeprom_write_word(uint32_t control, int16_t size, uint16_t address, uint16_t value, AccessProfile profile);
+void eeprom_read_words(const EepromTarget& eeprom, uint16_t first, uint16_t* words, int16_t count);
+uint16_t eeprom_read_word(const EepromTarget& eeprom, uint16_t offset);
+// Erases, writes and reads back one word. True when the word was programmed
+// and reads back as written.
+bool eeprom_write_word(const EepromTarget& eeprom, uint16_t address, uint16_t value);
 // Number of words (2 to 256), from how many address bits the part takes
-// before it answers with its dummy zero; 0 when it never answers.
-int16_t eeprom_detect_size(uint32_t control, AccessProfile profile);
+// before it answers with its dummy zero; 0 when it never answers. The
+// target's size is not used.
+int16_t eeprom_detect_size(const EepromTarget& eeprom);

@@ -5,18 +5,18 @@
 
 namespace {
 
-uint32_t mw_read(const MwPort& port) { return reg_read(port.control, port.profile); }
-void mw_write(const MwPort& port, uint32_t value) { reg_write(port.control, value, port.profile); }
+uint32_t mw_read(const EepromTarget& port) { return reg_read(port.control, port.profile); }
+void mw_write(const EepromTarget& port, uint32_t value) { reg_write(port.control, value, port.profile); }
 
 }  // namespace
 
-void mw_select(const MwPort& port) {
+void mw_select(const EepromTarget& port) {
     uint32_t value = mw_read(port);
     value &= ~(MW_SK | MW_DI | MW_DO);
     mw_write(port, value | MW_CS);
 }
 
-void mw_clock(const MwPort& port) {
+void mw_clock(const EepromTarget& port) {
     uint32_t value = mw_read(port);
     mw_write(port, value | MW_SK);
     delay_clocks(MW_CLOCK_HALF_CLOCKS);
@@ -25,20 +25,20 @@ void mw_clock(const MwPort& port) {
     delay_clocks(MW_CLOCK_HALF_CLOCKS);
 }
 
-void mw_cs_pulse(const MwPort& port) {
+void mw_cs_pulse(const EepromTarget& port) {
     uint32_t value = mw_read(port) & ~(MW_CS | MW_SK);
     mw_write(port, value);
     delay_clocks(MW_CS_LOW_CLOCKS);
     mw_write(port, value | MW_CS);
 }
 
-void mw_deselect(const MwPort& port) {
+void mw_deselect(const EepromTarget& port) {
     const uint32_t value = mw_read(port) & ~(MW_CS | MW_DI);
     mw_write(port, value);
     mw_clock(port);
 }
 
-void mw_shift_out(const MwPort& port, uint16_t value, int bits) {
+void mw_shift_out(const EepromTarget& port, uint16_t value, int bits) {
     for (int bit = bits - 1; bit >= 0; --bit) {
         uint32_t reg = mw_read(port) & ~MW_DI;
         if ((value >> bit) & 1) reg |= MW_DI;
@@ -48,7 +48,7 @@ void mw_shift_out(const MwPort& port, uint16_t value, int bits) {
     }
 }
 
-uint16_t mw_shift_in16(const MwPort& port) {
+uint16_t mw_shift_in16(const EepromTarget& port) {
     uint32_t reg = mw_read(port);
     uint16_t result = 0;
     for (int i = 0; i < 16; ++i) {
@@ -63,7 +63,7 @@ uint16_t mw_shift_in16(const MwPort& port) {
     return result;
 }
 
-bool mw_wait_ready(const MwPort& port) {
+bool mw_wait_ready(const EepromTarget& port) {
     mw_cs_pulse(port);
     delay_clocks(MW_READY_FIRST_CLOCKS);
     for (uint16_t poll = 0; poll < MW_READY_POLLS; ++poll) {

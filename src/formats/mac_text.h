@@ -3,9 +3,10 @@
 
 #include <stdint.h>
 
+#include "nic/eeprom_map.h"
+
 constexpr int MAC_TEXT_DIGITS = 12;
 constexpr int MAC_BYTES = 6;
-constexpr int MAC_WORDS = 3;  // EEPROM words 0 to 2
 
 // The 6 address bytes of the first 12 characters, which must be hexadecimal
 // digits: byte k is digits 2k and 2k+1.

@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "hw/reg.h"
+#include "eeprom/eeprom_target.h"
 
 constexpr int MAX_ADAPTERS = 8;
 
@@ -12,15 +12,13 @@ struct AdapterRecord {
     uint32_t base_address;  // I/O port base or physical memory base
     uint8_t bus_number;
     uint8_t device_number;
-    uint8_t mac_bytes[6];             // low then high byte of EEPROM words 0, 1, 2
-    uint8_t pwa_bytes[4];             // low then high byte of EEPROM words 8, 9
-    uint32_t eeprom_control_address;  // port or physical address of the control register
-    int16_t eeprom_size;              // words; 0 when no EEPROM answered
-    uint16_t checksum_word;           // the last word as read at discovery
-    char mac_text[16];                // 12 upper-case hex digits
-    char pwa_text[16];                // "XXXXXX-0XX"
-    char table_line[81];              // the adapter's line of the table
-    AccessProfile access_profile;
+    uint8_t mac_bytes[6];    // low then high byte of EEPROM words 0, 1, 2
+    uint8_t pwa_bytes[4];    // low then high byte of EEPROM words 8, 9
+    EepromTarget eeprom;     // control register, its access profile, size in words
+    uint16_t checksum_word;  // the last word as read at discovery
+    char mac_text[16];       // 12 upper-case hex digits
+    char pwa_text[16];       // "XXXXXX-0XX"
+    char table_line[81];     // the adapter's line of the table
 };
 
 struct AdapterTable {
@@ -36,9 +34,3 @@ struct PciIdPair {
 
 inline uint16_t pci_id_vendor(uint32_t pci_id) { return static_cast<uint16_t>(pci_id & 0xFFFF); }
 inline uint16_t pci_id_device(uint32_t pci_id) { return static_cast<uint16_t>(pci_id >> 16); }
-
-#include "eeprom/microwire.h"
-
-inline EepromTarget adapter_eeprom(const AdapterRecord& record) {
-    return {record.eeprom_control_address, record.eeprom_size, record.access_profile};
-}

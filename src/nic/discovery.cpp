@@ -83,25 +83,23 @@ void fill_adapter_record(AdapterRecord& record, uint32_t pci_id, uint16_t bus, u
     const bool io_profile = is_io_profile_device(pci_id);
     if (io_profile) {
         record.base_address = pci_config_read(bus, device, function, REG_IO_BAR, pci_state.mechanism) & 0xFFFC;
-        record.access_profile = PROFILE_IO_BYTE;
-        record.eeprom_control_address = record.base_address + IO_CONTROL_OFFSET;
+        record.eeprom.profile = PROFILE_IO_BYTE;
+        record.eeprom.control = record.base_address + IO_CONTROL_OFFSET;
     } else {
         record.base_address = pci_config_read(bus, device, function, REG_MEMORY_BAR, pci_state.mechanism) & 0xFFFFFFF0;
-        record.access_profile = PROFILE_MEM_DWORD;
-        record.eeprom_control_address = record.base_address + MEMORY_CONTROL_OFFSET;
+        record.eeprom.profile = PROFILE_MEM_DWORD;
+        record.eeprom.control = record.base_address + MEMORY_CONTROL_OFFSET;
     }
     // With no resources assigned the control register would land on the DMA
     // controller's port 0x0E or in the interrupt table at 0x10: such an
     // adapter is listed with no EEPROM and never touched.
     if (record.base_address != 0) {
-        record.eeprom_size = io_profile ? eeprom_detect_size(record.eeprom_control_address, record.access_profile)
-                                        : MEMORY_PROFILE_EEPROM_WORDS;
-        record.checksum_word =
-            eeprom_read_checksum(record.eeprom_control_address, record.eeprom_size, record.access_profile);
+        record.eeprom.size = io_profile ? eeprom_detect_size(record.eeprom) : MEMORY_PROFILE_EEPROM_WORDS;
+        record.checksum_word = eeprom_read_checksum(record.eeprom);
         read_mac_into_record(record);
         read_pwa_into_record(record);
     } else {
-        record.eeprom_size = 0;
+        record.eeprom.size = 0;
         record.checksum_word = 0;
         format_identity_texts(record);
     }

@@ -3,20 +3,16 @@
 #include "base/fmt.h"
 #include "base/out.h"
 #include "eeprom/microwire.h"
+#include "nic/eeprom_map.h"
 
 namespace {
 
 uint16_t table_line_counter = 0;
 
-constexpr uint16_t MAC_FIRST_WORD = 0;
-constexpr uint16_t PWA_FIRST_WORD = 8;
-
 // Reads `count` words one at a time, each split into its low and high byte.
 void read_word_bytes(const AdapterRecord& record, uint16_t first, int count, uint8_t* bytes) {
     for (int k = 0; k < count; ++k) {
-        uint16_t word = 0;
-        eeprom_read_words(record.eeprom_control_address, record.eeprom_size, static_cast<uint16_t>(first + k), &word, 1,
-                          record.access_profile);
+        const uint16_t word = eeprom_read_word(record.eeprom, static_cast<uint16_t>(first + k));
         bytes[2 * k] = static_cast<uint8_t>(word & 0xFF);
         bytes[2 * k + 1] = static_cast<uint8_t>(word >> 8);
     }
@@ -32,12 +28,12 @@ void format_identity_texts(AdapterRecord& record) {
 }
 
 void read_mac_into_record(AdapterRecord& record) {
-    read_word_bytes(record, MAC_FIRST_WORD, 3, record.mac_bytes);
+    read_word_bytes(record, WORD_MAC_FIRST, MAC_WORDS, record.mac_bytes);
     format_identity_texts(record);
 }
 
 void read_pwa_into_record(AdapterRecord& record) {
-    read_word_bytes(record, PWA_FIRST_WORD, 2, record.pwa_bytes);
+    read_word_bytes(record, WORD_PWA_FIRST, PWA_WORDS, record.pwa_bytes);
     format_identity_texts(record);
 }
 
@@ -46,7 +42,7 @@ void format_table_line(AdapterRecord& record) {
     char line[84];
     fmt_format(line, sizeof line, "\n %i   %X   %02X   %04X-%04X      %12s     %10s  %3i   %04X", table_line_counter,
                record.bus_number, record.device_number, pci_id_vendor(record.pci_id), pci_id_device(record.pci_id),
-               record.mac_text, record.pwa_text, record.eeprom_size, record.checksum_word);
+               record.mac_text, record.pwa_text, record.eeprom.size, record.checksum_word);
     fmt_format(record.table_line, sizeof record.table_line, "%s", line);
 }
 

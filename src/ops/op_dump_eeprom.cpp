@@ -20,8 +20,8 @@ TextWriter dump;
 uint16_t op_dump_eeprom(const AdapterRecord& record, uint16_t number, const char* file_name) {
     const uint16_t checked = op_check_eeprom(record, number);
     if (checked != OP_OK) return checked;
-    const int16_t size = record.eeprom_size < EEPROM_MAX_WORDS ? record.eeprom_size : EEPROM_MAX_WORDS;
-    eeprom_read_words(record.eeprom_control_address, record.eeprom_size, 0, words, size, record.access_profile);
+    const int16_t size = record.eeprom.size < EEPROM_MAX_WORDS ? record.eeprom.size : EEPROM_MAX_WORDS;
+    eeprom_read_words(record.eeprom, 0, words, size);
     const int created = file_exists(file_name) ? FILE_EXISTS : text_create(dump, file_name, FILE_NEW_ONLY);
     if (created != FILE_OK) {
         out_printf(created == FILE_EXISTS ? MSG_FILE_EXISTS : MSG_FILE_ACCESS_ERROR, number, file_name);

@@ -1,15 +1,14 @@
 #include "ops/op_program_image.h"
 
 #include "base/out.h"
-#include "eeprom/checksum.h"
 #include "formats/image_file.h"
+#include "nic/eeprom_map.h"
+#include "ops/eeprom_writes.h"
 #include "ops/file_messages.h"
 #include "ops/op_guard.h"
 #include "ops/op_result.h"
 
 namespace {
-
-constexpr uint16_t FIRST_IMAGE_WORD = 3;  // words 0 to 2 hold the MAC address
 
 // Too large for the stack of a small machine.
 TextReader reader;
@@ -28,17 +27,9 @@ uint16_t read_image(uint16_t number, const char* file_name) {
 }
 
 bool write_image(const EepromTarget& eeprom) {
-    bool all_written = true;
     const int last = eeprom.size < IMAGE_WORDS ? eeprom.size : IMAGE_WORDS;
-    for (int w = FIRST_IMAGE_WORD; w < last; ++w) {
-        const uint16_t offset = static_cast<uint16_t>(w);
-        // A word that fails does not stop the rest: the operator sees every
-        // word that did not take.
-        if (!eeprom_write_word(eeprom.control, eeprom.size, offset, image.words[w], eeprom.profile)) {
-            all_written = false;
-        }
-    }
-    return eeprom_update_checksum(eeprom) == OP_OK && all_written;
+    const int count = last > WORD_IMAGE_FIRST ? last - WORD_IMAGE_FIRST : 0;
+    return op_write_words_and_checksum(eeprom, WORD_IMAGE_FIRST, image.words + WORD_IMAGE_FIRST, count);
 }
 
 }  // namespace
@@ -48,7 +39,7 @@ uint16_t op_program_image(const AdapterRecord& record, uint16_t number, const ch
     if (checked != OP_OK) return checked;
     const uint16_t loaded = read_image(number, file_name);
     if (loaded != OP_OK) return loaded;
-    if (!write_image(adapter_eeprom(record))) return OP_WRITE_FAILED;
+    if (!write_image(record.eeprom)) return OP_WRITE_FAILED;
     out_text("\n");
     out_printf(MSG_IMAGE_DONE, number);
     return OP_OK;

@@ -2,8 +2,8 @@
 
 #include "base/hex_digits.h"
 #include "base/out.h"
-#include "eeprom/checksum.h"
 #include "nic/identity.h"
+#include "ops/eeprom_writes.h"
 #include "ops/file_messages.h"
 #include "ops/op_guard.h"
 #include "ops/op_result.h"
@@ -19,14 +19,9 @@ TextWriter address_log;
 bool write_address(const AdapterRecord& record, const char* mac_text) {
     uint8_t bytes[MAC_BYTES];
     mac_text_to_bytes(mac_text, bytes);
-    const EepromTarget eeprom = adapter_eeprom(record);
-    bool all_written = true;
-    for (int k = 0; k < MAC_WORDS; ++k) {
-        const uint16_t address = static_cast<uint16_t>(k);
-        all_written =
-            eeprom_write_word(eeprom.control, eeprom.size, address, mac_word(bytes, k), eeprom.profile) && all_written;
-    }
-    return eeprom_update_checksum(eeprom) == OP_OK && all_written;
+    uint16_t words[MAC_WORDS];
+    for (int k = 0; k < MAC_WORDS; ++k) words[k] = mac_word(bytes, k);
+    return op_write_words_and_checksum(record.eeprom, WORD_MAC_FIRST, words, MAC_WORDS);
 }
 
 // Reads the whole list once before the log replaces the last one, so that a

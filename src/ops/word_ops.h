@@ -16,8 +16,16 @@ uint16_t op_read_word(const AdapterRecord& record, uint16_t number, uint16_t off
 // OP_OK when the word and (unless no_checksum) the checksum word were
 // written and the word reads back as the value; OP_WRITE_FAILED otherwise.
 uint16_t op_write_word(const AdapterRecord& record, uint16_t number, uint16_t offset, uint16_t value, bool no_checksum);
-uint16_t op_clear_bits(const AdapterRecord& record, uint16_t number, uint16_t offset, uint16_t mask, bool no_checksum);
-uint16_t op_set_bits(const AdapterRecord& record, uint16_t number, uint16_t offset, uint16_t mask, bool no_checksum);
+
+// How a mask changes a word: its bits set, or its bits cleared.
+enum BitChange : uint8_t { BITS_SET, BITS_CLEAR };
+inline uint16_t bits_changed(uint16_t word, uint16_t mask, BitChange change) {
+    return change == BITS_SET ? static_cast<uint16_t>(word | mask) : static_cast<uint16_t>(word & ~mask);
+}
+
+// -SB and -CB: the word at the offset with the mask's bits set or cleared.
+uint16_t op_change_bits(const AdapterRecord& record, uint16_t number, uint16_t offset, uint16_t mask, BitChange change,
+                        bool no_checksum);
 
 // What -WW, -CB and -SB share once the new word is known: write it, bring the
 // checksum up to date unless asked not to, read the word back and show it.

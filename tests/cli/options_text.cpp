@@ -20,20 +20,9 @@ constexpr FlagField FLAG_FIELDS[] = {
     {"set_bits", &Options::set_bits},
     {"dump", &Options::dump},
     {"no_checksum", &Options::no_checksum},
-    {"boot_rom_disable", &Options::boot_rom_disable},
-    {"boot_rom_enable", &Options::boot_rom_enable},
-    {"wol_disable", &Options::wol_disable},
-    {"wol_enable", &Options::wol_enable},
-    {"setup_menu_enable", &Options::setup_menu_enable},
-    {"setup_menu_disable", &Options::setup_menu_disable},
-    {"title_message_enable", &Options::title_message_enable},
-    {"title_message_disable", &Options::title_message_disable},
-    {"protocol_select_enable", &Options::protocol_select_enable},
-    {"protocol_select_disable", &Options::protocol_select_disable},
-    {"boot_order_enable", &Options::boot_order_enable},
-    {"boot_order_disable", &Options::boot_order_disable},
-    {"legacy_wakeup_enable", &Options::legacy_wakeup_enable},
-    {"legacy_wakeup_disable", &Options::legacy_wakeup_disable},
+};
+
+constexpr FlagField LATER_FLAG_FIELDS[] = {
     {"address_only", &Options::address_only},
     {"data_only", &Options::data_only},
 };
@@ -77,6 +66,13 @@ std::string options_text(const Options& options) {
         if (value > 1) append(text, "selected[" + std::to_string(slot) + "]=" + std::to_string(value));
     }
     for (const FlagField& flag : FLAG_FIELDS) append_number(text, flag.name, options.*flag.field, true);
+    // Each option bit as "<name>_enable" or "<name>_disable".
+    for (int bit = 0; bit < OPTION_BIT_COUNT; ++bit) {
+        const OptionSetting setting = options.option_bits[bit];
+        if (setting == OPTION_UNCHANGED) continue;
+        append(text, std::string(OPTION_BITS[bit].name) + (setting == OPTION_ENABLE ? "_enable" : "_disable"));
+    }
+    for (const FlagField& flag : LATER_FLAG_FIELDS) append_number(text, flag.name, options.*flag.field, true);
     for (const WordField& word : WORD_FIELDS) append_number(text, word.name, options.*word.field, false);
     append_text(text, "image_file", options.image_file);
     append_text(text, "address_operand", options.address_operand);

@@ -30,11 +30,11 @@ TEST_P(EepromTimingTest, UtilityTrafficKeepsEveryMinimumTime) {
     load(description);
     ASSERT_EQ(discover_adapters(), 1);
     const AdapterRecord& record = adapter_table.records[0];
-    const EepromTarget eeprom = adapter_eeprom(record);
-    EXPECT_TRUE(eeprom_write_word(eeprom.control, eeprom.size, 5, 0x1234, eeprom.profile));
-    EXPECT_EQ(eeprom_update_checksum(eeprom), 0);
+    const EepromTarget& eeprom = record.eeprom;
+    EXPECT_TRUE(eeprom_write_word(eeprom, 5, 0x1234));
+    EXPECT_TRUE(eeprom_update_checksum(eeprom));
     uint16_t words[256];
-    eeprom_read_words(eeprom.control, eeprom.size, 0, words, eeprom.size, eeprom.profile);
+    eeprom_read_words(eeprom, 0, words, eeprom.size);
     const Eeprom93& chip = machine.adapters[0].eeprom;
     EXPECT_EQ(chip.violation_count, 0u) << violations_text(chip);
     EXPECT_EQ(words[5], 0x1234);

@@ -16,7 +16,7 @@ AdapterRecord worked_example_record() {
     record.bus_number = 2;
     record.device_number = 0x0B;
     record.pci_id = 0x3C4D1A2B;
-    record.eeprom_size = 64;
+    record.eeprom.size = 64;
     record.checksum_word = 0x5A3C;
     const uint8_t mac[6] = {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
     const uint8_t pwa[4] = {0x56, 0x34, 0x01, 0x12};
@@ -59,7 +59,7 @@ TEST(TableLineTest, SizeAndBusWidths) {
         reset_table_line_counter();
         AdapterRecord record = worked_example_record();
         record.bus_number = c.bus;
-        record.eeprom_size = c.size;
+        record.eeprom.size = c.size;
         format_table_line(record);
         const std::string line = record.table_line;
         EXPECT_NE(line.find(c.piece), std::string::npos) << line;

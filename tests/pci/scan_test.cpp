@@ -191,14 +191,14 @@ TEST_F(ScanTest, RecordsAdaptersInScanOrderWithTheirEeproms) {
     const AdapterRecord& first = adapter_table.records[0];
     const AdapterRecord& second = adapter_table.records[1];
     EXPECT_EQ(first.bus_number, 0);
-    EXPECT_EQ(first.eeprom_size, 64);
-    EXPECT_EQ(first.access_profile, PROFILE_IO_BYTE);
-    EXPECT_EQ(first.eeprom_control_address, 0xE00Eu);
+    EXPECT_EQ(first.eeprom.size, 64);
+    EXPECT_EQ(first.eeprom.profile, PROFILE_IO_BYTE);
+    EXPECT_EQ(first.eeprom.control, 0xE00Eu);
     EXPECT_STREQ(first.mac_text, "024858000001");
     EXPECT_STREQ(first.pwa_text, "731001-004");
     EXPECT_EQ(first.checksum_word, valid_image(64, 1).back());
     EXPECT_EQ(second.bus_number, 2);
-    EXPECT_EQ(second.eeprom_size, 256);
+    EXPECT_EQ(second.eeprom.size, 256);
     EXPECT_EQ(second.checksum_word, valid_image(256, 2).back());
     EXPECT_EQ(machine.stats.stray_accesses, 0u);
 }
@@ -206,7 +206,7 @@ TEST_F(ScanTest, RecordsAdaptersInScanOrderWithTheirEeproms) {
 TEST_F(ScanTest, AdapterWithoutAssignedResourcesIsListedButNeverTouched) {
     ASSERT_EQ(scan(with_functions(machine_json(), {adapter_function(0, 3, 0, valid_image(64), 0)})), 1);
     const AdapterRecord& record = adapter_table.records[0];
-    EXPECT_EQ(record.eeprom_size, 0);
+    EXPECT_EQ(record.eeprom.size, 0);
     EXPECT_EQ(machine.stats.stray_accesses, 0u);
     EXPECT_EQ(machine.adapters[0].stats.control_reads + machine.adapters[0].stats.control_writes, 0u);
 }
@@ -227,8 +227,8 @@ TEST_F(ScanTest, SizesEachKindOfPart) {
     // A 128-word part takes 8 address bits like a 256-word one (the top bit
     // is ignored), so it answers after the same number of bits.
     const int16_t detected[] = {64, 256, 256};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(adapter_table.records[i].eeprom_size, detected[i]) << sizes[i] << " words";
-    EXPECT_EQ(adapter_table.records[3].eeprom_size, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(adapter_table.records[i].eeprom.size, detected[i]) << sizes[i] << " words";
+    EXPECT_EQ(adapter_table.records[3].eeprom.size, 0);
     EXPECT_STREQ(adapter_table.records[3].mac_text, "FFFFFFFFFFFF");
 }
 
