@@ -5,11 +5,13 @@
 
 #include <stdint.h>
 
+#include "base/exit_codes.h"
+
 // Without the hardware no adapter can be detected, so the run ends as one
 // that found none ("No supported PCI network adapters detected"): nothing
 // was touched, and a script that programs a batch of machines passes over
 // this one instead of taking it for a failed EEPROM operation.
-constexpr int EXIT_HARDWARE_REFUSED = 10;
+constexpr int EXIT_HARDWARE_REFUSED = EXIT_NO_ADAPTER;
 
 [[noreturn]] void refuse_ports(uint32_t first, uint32_t last, int error_number);
 [[noreturn]] void refuse_memory(uint32_t first, uint32_t last, int error_number);

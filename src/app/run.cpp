@@ -1,7 +1,7 @@
 #include "app/run.h"
 
 #include "app/actions.h"
-#include "app/exit_codes.h"
+#include "base/exit_codes.h"
 #include "base/out.h"
 #include "cli/options.h"
 #include "nic/device_ids.h"

@@ -5,7 +5,10 @@
 
 #include "nic/adapter.h"
 
-constexpr const char* VERSION_TAG = "[KESTON ver 3.19 QX]";
+#ifndef KESTON_VERSION_TEXT
+#error "The build sets KESTON_VERSION_TEXT (src/identity.cmake)"
+#endif
+constexpr const char* VERSION_TAG = "[KESTON ver " KESTON_VERSION_TEXT " QX]";
 constexpr const char* PROGRAM_TITLE = "Halden HX7310QX Fast Ethernet Controller EEPROM Utility";
 constexpr const char* MAKER_NOTICE = "Copyright (c) Halden Networks. For service and production use.";
 

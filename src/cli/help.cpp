@@ -1,6 +1,6 @@
 #include "cli/help.h"
 
-#include "app/exit_codes.h"
+#include "base/exit_codes.h"
 #include "base/out.h"
 #include "platform/platform.h"
 

@@ -1,6 +1,6 @@
 #include "cli/switch_table.h"
 
-#include "app/exit_codes.h"
+#include "base/exit_codes.h"
 #include "base/out.h"
 #include "cli/arg_text.h"
 #include "cli/help.h"

@@ -5,11 +5,8 @@
 
 #include <stdint.h>
 
-#ifndef KESTON_VENDOR_ID
-#define KESTON_VENDOR_ID 0x4858
-#endif
-#ifndef KESTON_DEVICE_ID
-#define KESTON_DEVICE_ID 0x7310
+#if !defined(KESTON_VENDOR_ID) || !defined(KESTON_DEVICE_ID)
+#error "The build sets KESTON_VENDOR_ID and KESTON_DEVICE_ID (src/identity.cmake)"
 #endif
 
 constexpr uint16_t SUPPORTED_VENDOR_ID = KESTON_VENDOR_ID;
