@@ -3,6 +3,7 @@
 #include "efi_firmware.h"
 // after efi.h, whose types it uses
 #include <efipciio.h>
+#include <efishell.h>
 
 #include "efi_services.h"
 
@@ -11,6 +12,8 @@ EFI_SYSTEM_TABLE* efi_system;
 EFI_BOOT_SERVICES* efi_boot;
 
 static EFI_GUID root_bridge_guid = EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_GUID;
+static EFI_GUID shell_guid = EFI_SHELL_PROTOCOL_GUID;
+static EFI_GUID shell_parameters_guid = EFI_SHELL_PARAMETERS_PROTOCOL_GUID;
 
 void efi_services_start(void* image_handle, void* system_table) {
     efi_image = image_handle;
@@ -48,14 +51,33 @@ void efi_console_output(const uint16_t* text) { efi_system->ConOut->OutputString
 
 void efi_console_clear(void) { efi_system->ConOut->ClearScreen(efi_system->ConOut); }
 
+// When the Shell feeds the input from a file ("< file"), its standard input
+// is that file, whose size the Shell can tell (the console's cannot), and
+// its key event is never signalled at the file's end: the end is looked for
+// first.
+static int input_file_ended(void) {
+    EFI_SHELL_PARAMETERS_PROTOCOL* parameters = NULL;
+    EFI_SHELL_PROTOCOL* shell = efi_locate(&shell_guid);
+    if (shell == NULL ||
+        efi_boot->HandleProtocol(efi_image, &shell_parameters_guid, (void**)&parameters) != EFI_SUCCESS) {
+        return 0;
+    }
+    UINT64 size;
+    UINT64 position;
+    if (shell->GetFileSize(parameters->StdIn, &size) != EFI_SUCCESS ||
+        shell->GetFilePosition(parameters->StdIn, &position) != EFI_SUCCESS) {
+        return 0;
+    }
+    return position >= size;
+}
+
 void efi_console_wait_key(void) {
     SIMPLE_INPUT_INTERFACE* input = efi_system->ConIn;
-    for (;;) {
+    while (!input_file_ended()) {
         UINTN index;
         if (efi_boot->WaitForEvent(1, &input->WaitForKey, &index) != EFI_SUCCESS) return;
         EFI_INPUT_KEY key;
-        const EFI_STATUS status = input->ReadKeyStroke(input, &key);
-        if (status != EFI_NOT_READY) return;
+        if (input->ReadKeyStroke(input, &key) != EFI_NOT_READY) return;
     }
 }
 
