@@ -1,3 +1,4 @@
+// The timer counter from the source chosen at its first reading.
 #include "platform/platform.h"
 #include "platforms/efi/timer_source.h"
 

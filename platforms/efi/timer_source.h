@@ -17,9 +17,8 @@ TimerSource timer_source();
 void timer_use(TimerSource source);
 // The sources themselves.
 // Programs channel 2 to count as the counter must; true when it then counts
-// at the 8254's rate, measured against Stall.
-// The first start also has the gate put back as it was when the program
-// ends.
+// at the 8254's rate, measured against Stall. The first start also has the
+// channel's gate put back as it was when the program ends.
 bool pit2_start();
 uint16_t pit2_read_counter();
 void pit2_release();
