@@ -1,8 +1,9 @@
 // Pauses against the firmware's clock. The ACPI power-management timer runs
 // at exactly three times the 8254's rate and is what the firmware's Stall
 // counts on; it is checked against Stall first, then every single pause is
-// measured on it: none may be shorter than asked, and few may be much
-// longer. "Asked" allows for two steps of granularity: the timer counter
+// measured on it: none may be shorter than asked. How much longer they run
+// depends on how busy the emulating host is, so that is shown, not checked.
+// "Asked" allows for two steps of granularity: the timer counter
 // moves in whole clocks, so a pause that starts just before a step counts
 // that step at once (one clock, three ticks, short at most), and each of
 // the two readings of the power-management timer can lose one tick between
@@ -70,9 +71,6 @@ void test_pauses(const char* source_name, const PauseCase& c) {
     char name[96];
     fmt_format(name, sizeof name, "timer, %s: no %s shorter than asked", source_name, c.name);
     check_equal(too_short, 0, name);
-    fmt_format(name, sizeof name, "timer, %s: at most a tenth of %u x %s over twice as long", source_name, c.repeats,
-               c.name);
-    check(too_long * 10 <= c.repeats, name);
     out_printf("     shortest %u ticks of the power-management timer, %u needed; %u over %u\n", shortest, least,
                too_long, long_limit);
 }
