@@ -2,6 +2,8 @@
 
 #include <stdint.h>
 
+#include "base/text.h"
+
 namespace {
 
 // Appends to the buffer, counting also what no longer fits.
@@ -73,9 +75,7 @@ void put_unsigned(Sink& sink, const Spec& spec, uint32_t value, unsigned base, b
 
 void put_string(Sink& sink, const Spec& spec, const char* text) {
     if (text == nullptr) text = "(null)";
-    int length = 0;
-    while (text[length] != '\0') ++length;
-    put_padded(sink, spec, text, length, false);
+    put_padded(sink, spec, text, static_cast<int>(text_length(text)), false);
 }
 
 const char* read_spec(const char* p, Spec& spec) {
@@ -111,14 +111,15 @@ size_t fmt_vformat(char* buffer, size_t capacity, const char* format, va_list ar
         switch (*p) {
             case 'd':
             case 'i':
-                put_signed(sink, spec, is_long ? static_cast<int32_t>(va_arg(args, long))
-                                               : static_cast<int32_t>(va_arg(args, int)));
+                put_signed(
+                    sink, spec,
+                    is_long ? static_cast<int32_t>(va_arg(args, long)) : static_cast<int32_t>(va_arg(args, int)));
                 break;
             case 'u':
             case 'X':
             case 'x': {
-                const uint32_t value = is_long ? static_cast<uint32_t>(va_arg(args, unsigned long))
-                                               : va_arg(args, unsigned);
+                const uint32_t value =
+                    is_long ? static_cast<uint32_t>(va_arg(args, unsigned long)) : va_arg(args, unsigned);
                 put_unsigned(sink, spec, value, *p == 'u' ? 10 : 16, *p == 'X');
                 break;
             }
@@ -127,12 +128,8 @@ size_t fmt_vformat(char* buffer, size_t capacity, const char* format, va_list ar
                 put_padded(sink, spec, &c, 1, false);
                 break;
             }
-            case 's':
-                put_string(sink, spec, va_arg(args, const char*));
-                break;
-            case '%':
-                sink.put('%');
-                break;
+            case 's': put_string(sink, spec, va_arg(args, const char*)); break;
+            case '%': sink.put('%'); break;
             case '\0':
                 --p;  // a lone '%' at the end prints nothing more
                 break;

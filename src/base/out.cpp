@@ -1,6 +1,7 @@
 #include "base/out.h"
 
 #include "base/fmt.h"
+#include "base/text.h"
 #include "platform/platform.h"
 
 void out_printf(const char* format, ...) {
@@ -13,8 +14,4 @@ void out_printf(const char* format, ...) {
     console_write(message, length);
 }
 
-void out_text(const char* text) {
-    size_t length = 0;
-    while (text[length] != '\0') ++length;
-    console_write(text, length);
-}
+void out_text(const char* text) { console_write(text, text_length(text)); }

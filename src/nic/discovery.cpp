@@ -4,6 +4,7 @@
 #include "hw/delay.h"
 #include "nic/device_ids.h"
 #include "nic/identity.h"
+#include "nic/registers.h"
 #include "pci/config.h"
 #include "pci/scan.h"
 
@@ -22,18 +23,6 @@ const PciIdPair IoProfileDeviceTable[IO_PROFILE_DEVICE_ROWS] = {
 };
 
 namespace {
-
-constexpr uint16_t REG_COMMAND = 0x04;
-constexpr uint16_t REG_MEMORY_BAR = 0x10;
-constexpr uint16_t REG_IO_BAR = 0x14;
-
-constexpr uint32_t COMMAND_IO = 0x0001;
-constexpr uint32_t COMMAND_MEMORY = 0x0002;
-constexpr uint32_t COMMAND_BUS_MASTER = 0x0004;
-
-constexpr uint32_t IO_CONTROL_OFFSET = 0x0E;
-constexpr uint32_t MEMORY_CONTROL_OFFSET = 0x10;
-constexpr int16_t MEMORY_PROFILE_EEPROM_WORDS = 64;
 
 bool table_has(const PciIdPair* rows, int count, uint32_t pci_id) {
     for (int i = 0; i < count; ++i) {
@@ -80,21 +69,26 @@ void fill_adapter_record(AdapterRecord& record, uint32_t pci_id, uint16_t bus, u
     record.pci_id = pci_id;
     record.bus_number = static_cast<uint8_t>(bus);
     record.device_number = static_cast<uint8_t>(device);
+    // The shipped ID tables list the supported controller as reached through
+    // its I/O window, so the program never takes the memory branch; it stays
+    // because the controller has that window, and its register access is
+    // tested on the virtual PC.
     const bool io_profile = is_io_profile_device(pci_id);
     if (io_profile) {
-        record.base_address = pci_config_read(bus, device, function, REG_IO_BAR, pci_state.mechanism) & 0xFFFC;
-        record.eeprom.profile = PROFILE_IO_BYTE;
+        record.base_address = pci_config_read(bus, device, function, REG_IO_BAR, pci_state.mechanism) & IO_BAR_MASK;
+        record.eeprom.profile = IO_CONTROL_PROFILE;
         record.eeprom.control = record.base_address + IO_CONTROL_OFFSET;
     } else {
-        record.base_address = pci_config_read(bus, device, function, REG_MEMORY_BAR, pci_state.mechanism) & 0xFFFFFFF0;
-        record.eeprom.profile = PROFILE_MEM_DWORD;
+        record.base_address =
+            pci_config_read(bus, device, function, REG_MEMORY_BAR, pci_state.mechanism) & MEMORY_BAR_MASK;
+        record.eeprom.profile = MEMORY_CONTROL_PROFILE;
         record.eeprom.control = record.base_address + MEMORY_CONTROL_OFFSET;
     }
     // With no resources assigned the control register would land on the DMA
     // controller's port 0x0E or in the interrupt table at 0x10: such an
     // adapter is listed with no EEPROM and never touched.
     if (record.base_address != 0) {
-        record.eeprom.size = io_profile ? eeprom_detect_size(record.eeprom) : MEMORY_PROFILE_EEPROM_WORDS;
+        record.eeprom.size = io_profile ? eeprom_detect_size(record.eeprom) : MEMORY_WINDOW_EEPROM_WORDS;
         record.checksum_word = eeprom_read_checksum(record.eeprom);
         read_mac_into_record(record);
         read_pwa_into_record(record);

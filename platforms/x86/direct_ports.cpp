@@ -1,5 +1,6 @@
-// A UEFI application runs at the processor's most privileged level, so IN
-// and OUT reach every port directly.
+// Port I/O where the program may use IN and OUT itself: real-mode DOS and a
+// UEFI application, which runs at the processor's most privileged level.
+// One access of the given width per call, in program order.
 #include "platform/platform.h"
 #include "platforms/x86/x86_io.h"
 
