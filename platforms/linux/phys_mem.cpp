@@ -7,7 +7,7 @@
 
 #include "platform/platform.h"
 #include "platforms/linux/refusal.h"
-#include "platforms/x86/bios32.h"
+#include "platforms/x86/bios32.h"  // bios_area_read8
 #include "platforms/x86/x86_mem.h"
 
 namespace {
@@ -142,5 +142,3 @@ void phys_write16(uint32_t address, uint16_t value) { x86_store16(at(address, si
 void phys_write32(uint32_t address, uint32_t value) { x86_store32(at(address, sizeof(uint32_t), true), value); }
 
 uint8_t bios_area_read8(uint32_t address) { return x86_load8(at(address, sizeof(uint8_t), false)); }
-
-bool platform_has_pci() { return bios32_directory_present(); }

@@ -5,7 +5,8 @@
 // keston runs, unchanged.
 //
 // Output, one item per line:
-//   BIOS32 present|absent
+//   BIOS32 present|absent                    the firmware's directory, for the record
+//   PCI present|absent                       the platform's answer, which gates the scan
 //   MECHANISM <detected mechanism, 0 when the scan never started>
 //   PASS <n>                                 one per scan pass
 //   FUNCTION <bus>:<dev>.<fn> <vendor>:<device> <class code>
@@ -13,6 +14,8 @@
 //   ADAPTERS <records filled>
 //   PORTS <first>-<last>                      each range of I/O ports granted
 //   MEMORY <first>-<last> read|write          each range of physical memory mapped
+// The ports and memory listed are those of the scan alone: the BIOS area is
+// searched for the BIOS32 line only after the scan.
 #include <stdint.h>
 
 #include "base/out.h"
@@ -88,16 +91,28 @@ void print_log(uint16_t adapters) {
     out_printf("ADAPTERS %u\n", adapters);
 }
 
-void print_grants() {
+// What the scan asked the kernel for.
+struct Grants {
     PortRange ports[MAX_RANGES];
-    const int port_ranges = ports_granted(ports, MAX_RANGES);
-    for (int i = 0; i < port_ranges && i < MAX_RANGES; ++i) {
-        out_printf("PORTS %X-%X\n", ports[i].first, ports[i].first + ports[i].count - 1);
-    }
+    int port_ranges;
     PhysRange memory[MAX_RANGES];
-    const int memory_ranges = phys_mem_mapped(memory, MAX_RANGES);
-    for (int i = 0; i < memory_ranges && i < MAX_RANGES; ++i) {
-        out_printf("MEMORY %X-%X %s\n", memory[i].first, memory[i].last, memory[i].writable ? "write" : "read");
+    int memory_ranges;
+};
+
+Grants grants;
+
+void note_grants() {
+    grants.port_ranges = ports_granted(grants.ports, MAX_RANGES);
+    grants.memory_ranges = phys_mem_mapped(grants.memory, MAX_RANGES);
+}
+
+void print_grants() {
+    for (int i = 0; i < grants.port_ranges && i < MAX_RANGES; ++i) {
+        out_printf("PORTS %X-%X\n", grants.ports[i].first, grants.ports[i].first + grants.ports[i].count - 1);
+    }
+    for (int i = 0; i < grants.memory_ranges && i < MAX_RANGES; ++i) {
+        out_printf("MEMORY %X-%X %s\n", grants.memory[i].first, grants.memory[i].last,
+                   grants.memory[i].writable ? "write" : "read");
     }
 }
 
@@ -112,9 +127,13 @@ void observe(const PciConfigRead& read) {
 
 int main() {
     require_hardware_access();
-    out_printf("BIOS32 %s\n", bios32_directory_present() ? "present" : "absent");
+    const bool pci = platform_has_pci();
     pci_observe_config_reads(observe);
     const uint16_t adapters = discover_adapters();
+    note_grants();
+    const bool bios32 = bios32_directory_present();
+    out_printf("BIOS32 %s\n", bios32 ? "present" : "absent");
+    out_printf("PCI %s\n", pci ? "present" : "absent");
     print_log(adapters);
     print_grants();
     process_exit(0);

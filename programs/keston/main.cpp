@@ -2,15 +2,21 @@
 // checked before the run, which then goes exactly as on every platform.
 #include "app/run.h"
 #include "nic/device_ids.h"
+#include "pci/config.h"
 #include "platform/platform.h"
 #include "platforms/hosted/console_hooks.h"
 #include "platforms/linux/hardware_access.h"
 #include "platforms/linux/kernel_driver.h"
+#include "platforms/linux/pci_presence.h"
 
 namespace {
 
+constexpr uint16_t REG_ID = 0x00;
+constexpr uint32_t ABSENT = 0xFFFFFFFF;
+
 BoundAdapter bound_adapters[MAX_BOUND_ADAPTERS];
 int bound_count = 0;
+int functions_answered = 0;
 
 // The run clears the screen before anything else, and a warning printed
 // before it would vanish at once from a terminal. So the warning goes out
@@ -21,6 +27,14 @@ void warn_after_clear() {
     bound_count = 0;  // once per run
 }
 
+// The scan runs only when the kernel lists PCI functions. If then not one
+// function answers through the configuration ports, the run ends as one
+// without adapters; counting the answers lets the program tell the operator
+// why, on standard error, once the run is over.
+void count_answer(const PciConfigRead& read) {
+    if (read.reg == REG_ID && read.value != ABSENT) ++functions_answered;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,5 +42,8 @@ int main(int argc, char** argv) {
     bound_count = find_bound_adapters(SYSFS_PCI_DEVICES, SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID, bound_adapters,
                                       MAX_BOUND_ADAPTERS);
     hosted_console_after_clear(warn_after_clear);
-    process_exit(keston_run(argc, argv));
+    pci_observe_config_reads(count_answer);
+    const int result = keston_run(argc, argv);
+    report_unreachable_functions(functions_answered, count_pci_functions(SYSFS_PCI_DEVICES));
+    process_exit(result);
 }
