@@ -1,41 +1,56 @@
 #!/usr/bin/env bash
-# Boots a small Debian machine under QEMU and runs the static keston and
-# keston-scan in it as root, the only place the real-hardware build may run
-# in a test. The machine: QEMU's PC with Debian's SeaBIOS, a Debian kernel
-# taken from its linux-image package, a busybox initramfs built here, a
-# PCI-to-PCI bridge with a device behind it, no supported adapter. Software
-# emulation (TCG) only; the run is bounded by a timeout.
+# Boots a small Debian machine under QEMU, once with a BIOS (SeaBIOS) and once
+# with UEFI firmware (OVMF), and runs the static keston and keston-scan of
+# every build given (x86-64, i686) in it as root: the only place the
+# real-hardware build may run in a test. The machine: QEMU's PC, a Debian
+# kernel taken from its linux-image package, a busybox initramfs built here, a
+# PCI-to-PCI bridge with a device behind it, QEMU's "edu" teaching device on
+# bus 0, and no supported adapter. Software emulation (TCG) only; each boot is
+# bounded by a timeout.
 #
-# Checked in the machine: the firmware's BIOS32 directory is found, mechanism 1
-# is detected, the functions the scan visits are the kernel's own list, the
-# bridge raises the bus limit, keston without an adapter prints the "No NIC"
-# text byte for byte and exits 10, a supported adapter that sysfs shows held
-# by a kernel driver (a tree bind-mounted over /sys/bus/pci/devices) gets the
-# warning on standard error, and an unprivileged run and a run under kernel
-# lockdown each get the one clear message and exit 10.
+# Checked on both firmwares, for every build: the scan goes ahead whether or
+# not the firmware has a BIOS32 directory (SeaBIOS has one, OVMF none), it
+# detects mechanism 1, visits exactly the kernel's list of PCI functions and
+# maps no physical memory; keston without an adapter prints the "No NIC" text
+# byte for byte and exits 10; a keston built for the edu device's IDs lists it
+# in its table, byte for byte; a kernel that lists no PCI function gets the
+# No NIC run without a configuration port touched; a supported adapter that
+# sysfs shows held by a kernel driver (a tree bind-mounted over
+# /sys/bus/pci/devices) gets the warning on standard error; an unprivileged
+# run and a run under kernel lockdown each get the one clear message and exit
+# 10. The i686 build also starts under QEMU's user-mode emulator as a Pentium
+# II (no SSE), inside the machine.
 #
-# usage: run_vm_test.sh KESTON KESTON_SCAN EXPECTED_NO_NIC_TOOL WORK_DIR CACHE_DIR
+# usage: run_vm_test.sh WORK_DIR CACHE_DIR EXPECTED_TOOL LISTED_IDS BUILD...
+#   EXPECTED_TOOL  keston-vm-expected (tells the expected output and the IDs)
+#   LISTED_IDS     vvvv:dddd the listing builds were made for: the edu device
+#   BUILD          NAME=KESTON,KESTON_SCAN,KESTON_LISTED with NAME x86-64 or i686
 #
-# Needs the Debian packages qemu-system-x86, seabios, busybox-static and cpio,
-# and apt's package lists (apt-get update) for the first run; the kernel is
-# kept in CACHE_DIR, so later runs download nothing.
+# Needs the Debian packages qemu-system-x86, seabios, ovmf, busybox-static,
+# cpio and qemu-user-static, and apt's package lists (apt-get update) for the
+# first run; the kernel is kept in CACHE_DIR, so later runs download nothing.
 set -euo pipefail
 
-REQUIRED_PACKAGES="qemu-system-x86 seabios busybox-static cpio"
+REQUIRED_PACKAGES="qemu-system-x86 seabios ovmf busybox-static cpio qemu-user-static"
 VM_TIMEOUT_SECONDS=${KESTON_VM_TIMEOUT:-300}
-BIOS=/usr/share/seabios/bios-256k.bin
+SEABIOS=/usr/share/seabios/bios-256k.bin
+OVMF=/usr/share/ovmf/OVMF.fd
 BUSYBOX=/bin/busybox
+QEMU_I386=/usr/bin/qemu-i386-static
 NO_ADAPTER_EXIT=10
+# QEMU's edu device sits at 00:06.0 of the machine.
+LISTED_SLOT=6
 
-if [ $# -ne 5 ]; then
-    echo "usage: $0 KESTON KESTON_SCAN EXPECTED_NO_NIC_TOOL WORK_DIR CACHE_DIR" >&2
+if [ $# -lt 5 ]; then
+    echo "usage: $0 WORK_DIR CACHE_DIR EXPECTED_TOOL LISTED_IDS NAME=KESTON,KESTON_SCAN,KESTON_LISTED..." >&2
     exit 2
 fi
-KESTON=$1
-KESTON_SCAN=$2
+WORK=$1
+CACHE=$2
 EXPECTED_TOOL=$3
-WORK=$4
-CACHE=$5
+LISTED_IDS=$4
+shift 4
+BUILD_SPECS=("$@")
 HERE=$(cd "$(dirname "$0")" && pwd)
 started=$(date +%s)
 
@@ -45,15 +60,17 @@ fail_setup() {
 }
 
 check_tools() {
-    local tool
+    local tool file
     for tool in qemu-system-x86_64 cpio gzip dpkg-deb apt-get od timeout; do
         command -v "$tool" >/dev/null || fail_setup "$tool is missing; install the packages: $REQUIRED_PACKAGES"
     done
-    [ -r "$BIOS" ] || fail_setup "$BIOS is missing; install the packages: $REQUIRED_PACKAGES"
-    [ -x "$BUSYBOX" ] || fail_setup "$BUSYBOX is missing; install the packages: $REQUIRED_PACKAGES"
+    for file in "$SEABIOS" "$OVMF" "$BUSYBOX" "$QEMU_I386"; do
+        [ -r "$file" ] || fail_setup "$file is missing; install the packages: $REQUIRED_PACKAGES"
+    done
     if readelf -l "$BUSYBOX" 2>/dev/null | grep -q INTERP; then
         fail_setup "$BUSYBOX is not the static one; install busybox-static"
     fi
+    [ "$LISTED_IDS" = "1234:11e8" ] || fail_setup "the listing builds must be made for QEMU's edu device, 1234:11e8"
 }
 
 # The versioned package that Debian's linux-image-amd64 currently points to.
@@ -62,6 +79,7 @@ kernel_package() {
 }
 
 # Prints the path of the kernel, fetching it into the cache on the first run.
+# It is the bzImage with its EFI stub, which both firmwares boot.
 fetch_kernel() {
     local kernel=$CACHE/vmlinuz
     if [ -s "$kernel" ]; then
@@ -87,47 +105,71 @@ fetch_kernel() {
     echo "$kernel"
 }
 
+# One folder per build in the archive: /x86-64, /i686.
+BUILDS=()
 build_initramfs() {
-    local root=$WORK/initramfs
+    local root=$WORK/initramfs spec name files keston scan listed
     rm -rf "$root"
     mkdir -p "$root"/bin "$root"/etc "$root"/tmp "$root"/proc "$root"/sys "$root"/dev
     cp "$BUSYBOX" "$root"/bin/busybox
+    cp "$QEMU_I386" "$root"/bin/qemu-i386
     install -m 755 "$HERE/vm_init.sh" "$root"/init
-    install -m 755 "$KESTON" "$root"/keston
-    install -m 755 "$KESTON_SCAN" "$root"/keston-scan
+    for spec in "${BUILD_SPECS[@]}"; do
+        name=${spec%%=*}
+        files=${spec#*=}
+        IFS=, read -r keston scan listed <<<"$files"
+        case $name in x86-64 | i686) ;; *) fail_setup "unknown build name '$name'" ;; esac
+        for file in "$keston" "$scan" "$listed"; do
+            [ -x "$file" ] || fail_setup "$name: $file is missing"
+        done
+        mkdir -p "$root/$name"
+        install -m 755 "$keston" "$root/$name/keston"
+        install -m 755 "$scan" "$root/$name/keston-scan"
+        install -m 755 "$listed" "$root/$name/keston-listed"
+        BUILDS+=("$name")
+    done
+    echo "${BUILDS[*]}" >"$root"/builds
     printf 'root:x:0:0:root:/root:/bin/sh\nnobody:x:65534:65534:nobody:/nonexistent:/bin/sh\n' >"$root"/etc/passwd
     printf 'root:x:0:\nnogroup:x:65534:\n' >"$root"/etc/group
     (cd "$root" && find . -print0 | cpio --null -o -H newc --quiet) | gzip -1 >"$WORK/initramfs.gz"
 }
 
+# run_machine FIRMWARE_NAME FIRMWARE_FILE: boots and leaves the console in
+# WORK/FIRMWARE_NAME/console.txt; prints the seconds the machine took.
 run_machine() {
-    local kernel=$1 ids
+    local name=$1 firmware=$2 kernel=$3 ids out=$WORK/$1 begin status=0
     ids=$("$EXPECTED_TOOL" ids)
-    rm -f "$WORK/serial.log"
-    local status=0
+    mkdir -p "$out"
+    rm -f "$out/serial.log"
+    begin=$(date +%s%N)
     timeout --kill-after=10 "$VM_TIMEOUT_SECONDS" qemu-system-x86_64 \
         -nodefaults -machine pc -accel tcg -m 256 -smp 1 -no-reboot \
-        -bios "$BIOS" -display none -monitor none -serial "file:$WORK/serial.log" \
+        -bios "$firmware" -display none -monitor none -serial "file:$out/serial.log" \
         -kernel "$kernel" -initrd "$WORK/initramfs.gz" \
         -append "console=ttyS0 panic=-1 loglevel=3 keston.ids=$ids" \
         -device pci-bridge,id=bridge1,chassis_nr=1,bus=pci.0,addr=0x5 \
-        -device virtio-rng-pci,bus=bridge1,addr=0x3 || status=$?
-    tr -d '\r' <"$WORK/serial.log" >"$WORK/console.txt"
-    if [ "$status" -ne 0 ] || ! grep -q '^@@VM-DONE' "$WORK/console.txt"; then
-        echo "vm test: the machine did not finish (qemu status $status); its console ended with:" >&2
-        tail -n 40 "$WORK/console.txt" >&2
+        -device virtio-rng-pci,bus=bridge1,addr=0x3 \
+        -device edu,addr=$LISTED_SLOT || status=$?
+    echo $((($(date +%s%N) - begin) / 1000000)) >"$out/milliseconds"
+    # The firmware's own screen control ahead of the kernel is left in; the
+    # markers always start a line.
+    tr -d '\r' <"$out/serial.log" >"$out/console.txt"
+    if [ "$status" -ne 0 ] || ! grep -q '^@@VM-DONE' "$out/console.txt"; then
+        echo "vm test: the machine with $name did not finish (qemu status $status); its console ended with:" >&2
+        tail -n 40 "$out/console.txt" >&2
         exit 1
     fi
 }
 
 # ---- reading the console -------------------------------------------------
 
+CONSOLE=
 # Lines between "@@BEGIN <marker>" and "@@END <marker>".
 section() {
     awk -v begin="@@BEGIN $1" -v end="@@END $1" '$0 == end { inside = 0 } inside { print } $0 == begin { inside = 1 }' \
-        "$WORK/console.txt"
+        "$CONSOLE"
 }
-exit_code() { awk -v name="$1" '$1 == "@@RC" && $2 == name { print $3 }' "$WORK/console.txt"; }
+exit_code() { awk -v name="$1" '$1 == "@@RC" && $2 == name { print $3 }' "$CONSOLE"; }
 # One hexadecimal byte per line, whatever the spacing of od.
 hex_bytes() { tr -s ' \t\n' '\n\n\n' | sed '/^$/d'; }
 
@@ -143,81 +185,100 @@ expect_equal() {  # description expected actual
     if [ "$2" = "$3" ]; then pass "$1"; else fail "$1 (expected '$2', got '$3')"; fi
 }
 
-check_scan() {
-    local scan sysfs_list scan_list
-    scan=$(section scan)
-    expect_equal "keston-scan ran" 0 "$(exit_code scan-run)"
-    expect_equal "BIOS32 directory of the firmware found" "BIOS32 present" "$(grep '^BIOS32' <<<"$scan")"
-    expect_equal "configuration mechanism 1 detected" "MECHANISM 1" "$(grep '^MECHANISM' <<<"$scan")"
-    expect_equal "one scan pass" "PASS 1" "$(grep '^PASS' <<<"$scan")"
+check_scan() {  # build, firmware
+    local build=$1 firmware=$2 scan sysfs_list scan_list what="$1 on $2"
+    scan=$(section "$build/scan")
+    expect_equal "$what: keston-scan ran" 0 "$(exit_code "$build/scan")"
+    if [ "$firmware" = seabios ]; then
+        expect_equal "$what: the firmware has a BIOS32 directory" "BIOS32 present" "$(grep '^BIOS32' <<<"$scan")"
+    else
+        expect_equal "$what: the firmware has no BIOS32 directory" "BIOS32 absent" "$(grep '^BIOS32' <<<"$scan")"
+    fi
+    expect_equal "$what: the kernel lists PCI functions" "PCI present" "$(grep '^PCI' <<<"$scan")"
+    expect_equal "$what: configuration mechanism 1 detected" "MECHANISM 1" "$(grep '^MECHANISM' <<<"$scan")"
+    expect_equal "$what: one scan pass" "PASS 1" "$(grep '^PASS' <<<"$scan")"
 
     # "0000:02:00.0 0x4858 0x7310 0x020000" -> "02:00.0 4858:7310 020000"
     sysfs_list=$(section sysfs | awk '{ sub(/^0000:/, "", $1); print $1, substr($2, 3) ":" substr($3, 3), substr($4, 3) }' |
         tr 'A-F' 'a-f' | sort)
     scan_list=$(awk '$1 == "FUNCTION" { print $2, $3, $4 }' <<<"$scan" | tr 'A-F' 'a-f' | sort)
     if [ -n "$sysfs_list" ] && [ "$sysfs_list" = "$scan_list" ]; then
-        pass "the scan visits exactly the kernel's $(wc -l <<<"$sysfs_list") PCI functions"
+        pass "$what: the scan visits exactly the kernel's $(wc -l <<<"$sysfs_list") PCI functions"
     else
-        fail "the scan's functions differ from /sys/bus/pci/devices:"
+        fail "$what: the scan's functions differ from /sys/bus/pci/devices:"
         diff <(echo "$sysfs_list") <(echo "$scan_list") | sed 's/^/       /' || true
     fi
     if grep -q '^01:' <<<"$scan_list"; then
-        pass "the device behind the PCI-to-PCI bridge is visited"
+        pass "$what: the device behind the PCI-to-PCI bridge is visited"
     else
-        fail "nothing behind the PCI-to-PCI bridge was visited"
+        fail "$what: nothing behind the PCI-to-PCI bridge was visited"
     fi
 
     # Bus 0 takes one off the initial 32; every host bridge and PCI-to-PCI
     # bridge adds one.
-    local bridges expected_buses
+    local bridges
     bridges=$(awk '$3 ~ /^060[04]/' <<<"$sysfs_list" | wc -l)
-    expected_buses=$((32 - 1 + bridges))
-    expect_equal "host bridge and PCI-to-PCI bridge raise the bus limit to 33" "33 33" \
-        "$expected_buses $(awk '$1 == "BUSES" { print $2 }' <<<"$scan")"
-    expect_equal "no supported adapter recorded" "ADAPTERS 0" "$(grep '^ADAPTERS' <<<"$scan")"
+    expect_equal "$what: host bridge and PCI-to-PCI bridge raise the bus limit to 33" "33 33" \
+        "$((32 - 1 + bridges)) $(awk '$1 == "BUSES" { print $2 }' <<<"$scan")"
+    expect_equal "$what: no supported adapter recorded" "ADAPTERS 0" "$(grep '^ADAPTERS' <<<"$scan")"
 
     # Only the configuration ports were asked for (no mechanism-2 window, no
-    # timer or keyboard controller), and only the BIOS area up to the page of
-    # the directory was mapped, for reading.
-    expect_equal "I/O ports granted" "PORTS CF8-CFF" "$(grep '^PORTS' <<<"$scan")"
-    local memory
-    memory=$(grep '^MEMORY' <<<"$scan")
-    if [[ "$memory" =~ ^MEMORY\ E0000-[EF][0-9A-F]FFF\ read$ ]]; then
-        pass "physical memory mapped: BIOS area only, read-only ($memory)"
+    # timer or keyboard controller), and no physical memory: on Linux the
+    # kernel, not the BIOS area, tells whether there is PCI.
+    expect_equal "$what: I/O ports granted" "PORTS CF8-CFF" "$(grep '^PORTS' <<<"$scan")"
+    expect_equal "$what: no physical memory mapped" "" "$(grep '^MEMORY' <<<"$scan")"
+}
+
+# The standard output of a section against what the expected tool prints.
+check_stdout() {  # section, description, expected-tool arguments...
+    local name=$1 description=$2 expected actual
+    shift 2
+    expected=$("$EXPECTED_TOOL" "$@" | od -An -v -tx1 | hex_bytes)
+    actual=$(section "$name stdout-hex" | hex_bytes)
+    if [ -n "$expected" ] && [ "$expected" = "$actual" ]; then
+        pass "$description: standard output byte for byte"
     else
-        fail "physical memory mapped beyond the BIOS area or writable: $memory"
+        fail "$description: standard output differs"
+        diff <(echo "$expected") <(echo "$actual") | head -n 20 | sed 's/^/       /' || true
     fi
 }
 
 check_no_adapter_run() {  # section name, description [stderr check: skip]
-    local expected actual
-    expected=$("$EXPECTED_TOOL" | od -An -v -tx1 | hex_bytes)
-    actual=$(section "$1 stdout-hex" | hex_bytes)
-    if [ -n "$expected" ] && [ "$expected" = "$actual" ]; then
-        pass "$2: banner and No NIC message byte for byte"
-    else
-        fail "$2: standard output differs from the banner and No NIC message"
-        diff <(echo "$expected") <(echo "$actual") | head -n 20 | sed 's/^/       /' || true
-    fi
+    check_stdout "$1" "$2 (banner and No NIC)"
     expect_equal "$2: exit code" "$NO_ADAPTER_EXIT" "$(exit_code "$1")"
     if [ "${3:-}" != skip ]; then expect_equal "$2: nothing on standard error" "" "$(section "$1 stderr")"; fi
 }
 
-check_bound_adapter_warning() {
-    local stderr_text first_line
-    check_no_adapter_run bound "adapter held by a kernel driver" skip
-    stderr_text=$(section "bound stderr")
-    local wanted
+check_listed_run() {  # build, firmware
+    local name=$1/listed what="$1 on $2: keston built for the edu device's IDs"
+    check_stdout "$name" "$what (banner and table)" listed 0 "$LISTED_SLOT" "${LISTED_IDS%%:*}" "${LISTED_IDS##*:}"
+    expect_equal "$what: exit code" 0 "$(exit_code "$name")"
+    expect_equal "$what: nothing on standard error" "" "$(section "$name stderr")"
+}
+
+check_no_pci() {  # build, firmware
+    local scan what="$1 on $2, a kernel that lists no PCI function"
+    scan=$(section "$1/nopci-scan")
+    expect_equal "$what: keston-scan ran" 0 "$(exit_code "$1/nopci-scan")"
+    expect_equal "$what: PCI absent, no scan, no port asked for" "PCI absent|MECHANISM 0|ADAPTERS 0" \
+        "$(grep -E '^(PCI|MECHANISM|PASS|ADAPTERS|PORTS|MEMORY)' <<<"$scan" | paste -sd '|')"
+    check_no_adapter_run "$1/nopci" "$what"
+}
+
+check_bound_adapter_warning() {  # build, firmware
+    local name=$1/bound what="$1 on $2, adapter held by a kernel driver" stderr_text first_line wanted
+    check_no_adapter_run "$name" "$what" skip
+    stderr_text=$(section "$name stderr")
     for wanted in "keston: warning: adapter 0000:02:00.0 is in use by the kernel driver hx7310." \
         "  echo 0000:02:00.0 > /sys/bus/pci/drivers/hx7310/unbind"; do
         if grep -qxF "$wanted" <<<"$stderr_text"; then
-            pass "adapter held by a kernel driver: standard error says: $wanted"
+            pass "$what: standard error says: $wanted"
         else
-            fail "adapter held by a kernel driver: standard error lacks '$wanted': $stderr_text"
+            fail "$what: standard error lacks '$wanted': $stderr_text"
         fi
     done
-    first_line=$(section bound-combined | head -n 1)
-    expect_equal "adapter held by a kernel driver: the warning comes before the banner" \
+    first_line=$(section "$name-combined" | head -n 1)
+    expect_equal "$what: the warning comes before the banner" \
         "keston: warning: adapter 0000:02:00.0 is in use by the kernel driver hx7310." "$first_line"
 }
 
@@ -236,27 +297,52 @@ check_refused_run() {  # section name, description, texts the message must hold.
     done
 }
 
+check_machine() {  # firmware
+    local firmware=$1 build what
+    CONSOLE=$WORK/$firmware/console.txt
+    expect_equal "$firmware: builds run in the machine" "${BUILDS[*]}" "$(sed -n 's/^@@BUILDS //p' "$CONSOLE")"
+    for build in "${BUILDS[@]}"; do
+        what="$build on $firmware"
+        check_scan "$build" "$firmware"
+        check_no_adapter_run "$build/nonic" "$what, no adapter"
+        check_no_adapter_run "$build/nonic-help" "$what, no adapter, -? given"
+        check_listed_run "$build" "$firmware"
+        check_no_pci "$build" "$firmware"
+        check_bound_adapter_warning "$build" "$firmware"
+        check_refused_run "$build/unprivileged" "$what, unprivileged run" \
+            "the kernel refused access to I/O ports 0xCF8-0xCFF" \
+            "run it as root (or with the CAP_SYS_RAWIO capability)"
+        check_refused_run "$build/lockdown" "$what, run under kernel lockdown" "Kernel lockdown is active (integrity)"
+    done
+    if [[ " ${BUILDS[*]} " == *" i686 "* ]]; then
+        # The emulator has no port access to give, so a program that starts
+        # at all ends at the refused configuration ports; one holding an
+        # instruction that a Pentium II lacks dies of SIGILL first.
+        for what in pentium2 pentium2-scan; do
+            check_refused_run "i686/$what" "i686 on $firmware, $what under an emulated Pentium II" \
+                "the kernel refused access to I/O ports 0xCF8-0xCFF (Function not implemented)"
+        done
+    fi
+}
+
 # ---- the run -----------------------------------------------------------------
 
 check_tools
 mkdir -p "$WORK" "$CACHE"
 kernel=$(fetch_kernel)
 build_initramfs
-booted=$(date +%s)
-run_machine "$kernel"
-finished=$(date +%s)
+run_machine seabios "$SEABIOS" "$kernel"
+run_machine ovmf "$OVMF" "$kernel"
 
-check_scan
-check_no_adapter_run nonic "no adapter"
-check_no_adapter_run nonic-help "no adapter, -? given"
-check_bound_adapter_warning
-check_refused_run unprivileged "unprivileged run" "the kernel refused access to I/O ports 0xCF8-0xCFF" \
-    "run it as root (or with the CAP_SYS_RAWIO capability)"
-check_refused_run lockdown "run under kernel lockdown" "Kernel lockdown is active (integrity)"
+check_machine seabios
+check_machine ovmf
 
-echo "vm test: $((finished - started)) s in all, $((finished - booted)) s in the machine ($(cat "$CACHE/vmlinuz.package" 2>/dev/null || echo kernel))"
+seabios_ms=$(cat "$WORK/seabios/milliseconds")
+ovmf_ms=$(cat "$WORK/ovmf/milliseconds")
+echo "vm test: $(($(date +%s) - started)) s in all; the machine took $((seabios_ms / 1000)).$((seabios_ms % 1000 / 100)) s" \
+    "with SeaBIOS, $((ovmf_ms / 1000)).$((ovmf_ms % 1000 / 100)) s with OVMF ($(cat "$CACHE/vmlinuz.package" 2>/dev/null || echo kernel))"
 if [ "$failures" -ne 0 ]; then
-    echo "vm test: $failures check(s) failed; console in $WORK/console.txt"
+    echo "vm test: $failures check(s) failed; consoles in $WORK/seabios and $WORK/ovmf"
     exit 1
 fi
 echo "vm test: all checks passed"

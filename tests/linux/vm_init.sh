@@ -1,6 +1,7 @@
 #!/bin/busybox sh
-# /init of the test machine: runs keston and keston-scan the ways the host
-# test needs, frames every result with markers on the serial console, and
+# /init of the test machine: runs every build of keston and keston-scan that
+# the archive carries (one folder per processor: /x86-64, /i686) the ways the
+# host test needs, frames every result with markers on the serial console, and
 # powers the machine off. The host script (run_vm_test.sh) judges the results.
 
 /bin/busybox --install -s /bin
@@ -32,12 +33,18 @@ section() {
     echo "@@RC $name $rc"
 }
 
-echo "@@VM-UP"
+# scan NAME PROGRAM: keston-scan's list as text.
+scan() {
+    echo "@@BEGIN $1"
+    "$2" 2>&1
+    rc=$?
+    echo "@@END $1"
+    echo "@@RC $1 $rc"
+}
 
-echo "@@BEGIN scan"
-/keston-scan 2>&1
-echo "@@END scan"
-echo "@@RC scan-run $?"
+builds=$(cat /builds)  # the folders of the builds, in the host's order
+echo "@@VM-UP"
+echo "@@BUILDS" $builds
 
 echo "@@BEGIN sysfs"
 for device in /sys/bus/pci/devices/*; do
@@ -45,33 +52,56 @@ for device in /sys/bus/pci/devices/*; do
 done
 echo "@@END sysfs"
 
-section nonic /keston
-
 # A supported adapter held by a kernel driver, as sysfs would show it: the
 # warning must name it and go out before the banner. The machine has no such
 # adapter, so the run itself still ends with No NIC.
 ids=$(sed -n 's/.*keston\.ids=\([0-9a-f]*:[0-9a-f]*\).*/\1/p' /proc/cmdline)
 fake=/tmp/fake-devices/0000:02:00.0
-mkdir -p "$fake"
+mkdir -p "$fake" /tmp/no-devices
 echo "0x${ids%%:*}" >"$fake/vendor"
 echo "0x${ids##*:}" >"$fake/device"
 ln -s ../../../bus/pci/drivers/hx7310 "$fake/driver"
-mount --bind /tmp/fake-devices /sys/bus/pci/devices
-section bound /keston
-/keston >/tmp/both 2>&1
-echo "@@BEGIN bound-combined"
-cat /tmp/both
-echo
-echo "@@END bound-combined"
-umount /sys/bus/pci/devices
-section nonic-help /keston -?
-section unprivileged su -s /bin/sh nobody -c /keston
+
+for build in $builds; do
+    scan "$build/scan" "/$build/keston-scan"
+    section "$build/nonic" "/$build/keston"
+    section "$build/nonic-help" "/$build/keston" -?
+    section "$build/listed" "/$build/keston-listed"
+
+    mount --bind /tmp/fake-devices /sys/bus/pci/devices
+    section "$build/bound" "/$build/keston"
+    "/$build/keston" >/tmp/both 2>&1
+    echo "@@BEGIN $build/bound-combined"
+    cat /tmp/both
+    echo
+    echo "@@END $build/bound-combined"
+    umount /sys/bus/pci/devices
+
+    # A kernel that lists no PCI function: the run must not go near the
+    # configuration ports.
+    mount --bind /tmp/no-devices /sys/bus/pci/devices
+    scan "$build/nopci-scan" "/$build/keston-scan"
+    section "$build/nopci" "/$build/keston"
+    umount /sys/bus/pci/devices
+
+    section "$build/unprivileged" su -s /bin/sh nobody -c "/$build/keston"
+done
+
+# An old processor: the 32-bit build under an emulated Pentium II, which has
+# no SSE. The emulator offers no port access, so keston must get as far as
+# asking for the configuration ports and be refused.
+if [ -x /bin/qemu-i386 ] && [ -d /i686 ]; then
+    section i686/pentium2 /bin/qemu-i386 -cpu pentium2 /i686/keston
+    section i686/pentium2-scan /bin/qemu-i386 -cpu pentium2 /i686/keston-scan
+fi
 
 # Lockdown can only be raised, never lowered: it goes last.
 mkdir -p /sys/kernel/security
 mount -t securityfs securityfs /sys/kernel/security
 echo integrity >/sys/kernel/security/lockdown
-section lockdown /keston
+for build in $builds; do
+    section "$build/lockdown" "/$build/keston"
+done
 
 echo "@@VM-DONE"
 sync
