@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string>
 
+// A 32-bit ino_t would make lstat() and readdir() fail with EOVERFLOW on file
+// systems whose inode numbers do not fit, network shares among them.
+static_assert(sizeof(ino_t) == 8, "needs 64-bit inode numbers (_FILE_OFFSET_BITS=64)");
+
 namespace {
 
 bool entry_exists(const std::string& path) {

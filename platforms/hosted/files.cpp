@@ -8,6 +8,9 @@
 #include "platform/platform.h"
 #include "platforms/hosted/dos_names.h"
 
+// A 32-bit off_t would make open() and stat() fail on files over 2 GiB.
+static_assert(sizeof(off_t) == 8, "needs 64-bit file offsets (_FILE_OFFSET_BITS=64)");
+
 namespace {
 
 bool resolve(const char* name, char (&path)[PATH_MAX], bool* exists) {

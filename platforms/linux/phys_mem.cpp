@@ -10,6 +10,10 @@
 #include "platforms/x86/bios32.h"  // bios_area_read8
 #include "platforms/x86/x86_mem.h"
 
+// Physical addresses above 2 GiB (where PCI memory usually lies) are file
+// offsets of /dev/mem beyond what a 32-bit off_t holds.
+static_assert(sizeof(off_t) == 8, "needs 64-bit file offsets (_FILE_OFFSET_BITS=64)");
+
 namespace {
 
 // The BIOS area is 32 pages and each adapter adds one: with 64 slots a run

@@ -4,6 +4,9 @@
 
 #include "platform/platform.h"
 
+// The address log's date must not wrap in 2038, also in the 32-bit build.
+static_assert(sizeof(time_t) == 8, "needs 64-bit time_t (_TIME_BITS=64)");
+
 namespace {
 constexpr int TM_YEAR_BASE = 1900;
 constexpr int EXIT_CODE_MASK = 0xFF;  // the process exit code is one byte

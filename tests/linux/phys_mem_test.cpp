@@ -3,6 +3,7 @@
 // opened here.
 #include "platforms/linux/phys_mem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -105,6 +106,32 @@ TEST_F(PhysMemTest, ManyPagesStillReadRight) {
     for (int round = 0; round < 2; ++round) {
         for (uint32_t page = 0; page < PAGES; ++page) ASSERT_EQ(phys_read8(page * PAGE + 7), page) << page;
     }
+}
+
+// PCI memory lies high in the 4 GiB space: those addresses are /dev/mem
+// offsets that a 32-bit file offset cannot hold. The stand-in is a sparse
+// file of 4 GiB.
+TEST(PhysMemHighTest, AddressesAboveTwoGiBReachTheirOwnBytes) {
+    constexpr uint32_t BAR = 0xFEBF0010;  // a typical memory BAR
+    constexpr uint32_t TOP = 0xFFFFFFFC;  // the last dword below 4 GiB
+    testing_support::TempDir dir;
+    const std::string path = dir.file("mem");
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, off_t{1} << 32), 0);
+    ASSERT_EQ(pwrite(fd, "\x78\x56\x34\x12", 4, BAR), 4);
+    ASSERT_EQ(phys_mem_open(path.c_str()), 0);
+    EXPECT_EQ(phys_read32(BAR), 0x12345678u);
+    phys_write32(TOP, 0xA1B2C3D4);
+    PhysRange ranges[2];
+    ASSERT_EQ(phys_mem_mapped(ranges, 2), 2);
+    EXPECT_EQ(ranges[1].first, 0xFFFFF000u);
+    EXPECT_EQ(ranges[1].last, 0xFFFFFFFFu);
+    phys_mem_close();
+    unsigned char top[4] = {};
+    ASSERT_EQ(pread(fd, top, sizeof top, TOP), 4);
+    close(fd);
+    EXPECT_EQ(top[0] | top[1] << 8 | top[2] << 16 | static_cast<uint32_t>(top[3]) << 24, 0xA1B2C3D4u);
 }
 
 }  // namespace
