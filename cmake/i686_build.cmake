@@ -73,6 +73,7 @@ if(NOT KESTON_I686 STREQUAL "OFF")
       INSTALL_COMMAND ""
       BUILD_ALWAYS ON)
     set(KESTON_I686_BUILT ON)
+    find_program(KESTON_QEMU_I386 NAMES qemu-i386 qemu-i386-static)
     set(KESTON_I686_KESTON ${KESTON_I686_BUILD_DIR}/bin/keston)
     set(KESTON_I686_KESTON_SCAN ${KESTON_I686_BUILD_DIR}/bin/keston-scan)
     message(STATUS "keston: the static 32-bit keston and keston-scan are built in ${KESTON_I686_BUILD_DIR}/bin")
