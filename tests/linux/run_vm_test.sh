@@ -108,7 +108,7 @@ fetch_kernel() {
 # One folder per build in the archive: /x86-64, /i686.
 BUILDS=()
 build_initramfs() {
-    local root=$WORK/initramfs spec name files keston scan listed
+    local root=$WORK/initramfs spec name files file keston scan listed
     rm -rf "$root"
     mkdir -p "$root"/bin "$root"/etc "$root"/tmp "$root"/proc "$root"/sys "$root"/dev
     cp "$BUSYBOX" "$root"/bin/busybox

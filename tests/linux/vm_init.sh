@@ -44,7 +44,7 @@ scan() {
 
 builds=$(cat /builds)  # the folders of the builds, in the host's order
 echo "@@VM-UP"
-echo "@@BUILDS" $builds
+echo "@@BUILDS $builds"
 
 echo "@@BEGIN sysfs"
 for device in /sys/bus/pci/devices/*; do
