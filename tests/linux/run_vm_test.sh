@@ -325,6 +325,25 @@ check_machine() {  # firmware
     fi
 }
 
+# Whatever the firmware, with or without a BIOS32 directory, keston prints the
+# same bytes.
+check_same_on_both_firmwares() {
+    local build name seabios ovmf
+    for build in "${BUILDS[@]}"; do
+        for name in nonic listed nopci; do
+            CONSOLE=$WORK/seabios/console.txt
+            seabios=$(section "$build/$name stdout-hex" | hex_bytes)
+            CONSOLE=$WORK/ovmf/console.txt
+            ovmf=$(section "$build/$name stdout-hex" | hex_bytes)
+            if [ -n "$seabios" ] && [ "$seabios" = "$ovmf" ]; then
+                pass "$build, $name: the same standard output with SeaBIOS and with OVMF"
+            else
+                fail "$build, $name: standard output differs between SeaBIOS and OVMF"
+            fi
+        done
+    done
+}
+
 # ---- the run -----------------------------------------------------------------
 
 check_tools
@@ -336,6 +355,7 @@ run_machine ovmf "$OVMF" "$kernel"
 
 check_machine seabios
 check_machine ovmf
+check_same_on_both_firmwares
 
 seabios_ms=$(cat "$WORK/seabios/milliseconds")
 ovmf_ms=$(cat "$WORK/ovmf/milliseconds")
