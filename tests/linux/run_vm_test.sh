@@ -50,7 +50,7 @@ CACHE=$2
 EXPECTED_TOOL=$3
 LISTED_IDS=$4
 shift 4
-BUILD_SPECS=("$@")
+BUILD_ENTRIES=("$@")
 HERE=$(cd "$(dirname "$0")" && pwd)
 started=$(date +%s)
 
@@ -108,15 +108,15 @@ fetch_kernel() {
 # One folder per build in the archive: /x86-64, /i686.
 BUILDS=()
 build_initramfs() {
-    local root=$WORK/initramfs spec name files file keston scan listed
+    local root=$WORK/initramfs entry name files file keston scan listed
     rm -rf "$root"
     mkdir -p "$root"/bin "$root"/etc "$root"/tmp "$root"/proc "$root"/sys "$root"/dev
     cp "$BUSYBOX" "$root"/bin/busybox
     cp "$QEMU_I386" "$root"/bin/qemu-i386
     install -m 755 "$HERE/vm_init.sh" "$root"/init
-    for spec in "${BUILD_SPECS[@]}"; do
-        name=${spec%%=*}
-        files=${spec#*=}
+    for entry in "${BUILD_ENTRIES[@]}"; do
+        name=${entry%%=*}
+        files=${entry#*=}
         IFS=, read -r keston scan listed <<<"$files"
         case $name in x86-64 | i686) ;; *) fail_setup "unknown build name '$name'" ;; esac
         for file in "$keston" "$scan" "$listed"; do
