@@ -57,6 +57,12 @@ if(NOT KESTON_I686 STREQUAL "OFF")
     endif()
     message(STATUS "keston: the 32-bit build is left out: ${why}")
   else()
+    # Its unit tests need GoogleTest built for i686, from the sources that
+    # Debian's libgtest-dev ships.
+    set(KESTON_I686_TESTS OFF)
+    if(KESTON_TESTS AND EXISTS /usr/src/googletest/CMakeLists.txt)
+      set(KESTON_I686_TESTS ON)
+    endif()
     include(ExternalProject)
     ExternalProject_Add(keston_i686
       SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -68,7 +74,7 @@ if(NOT KESTON_I686 STREQUAL "OFF")
         -DKESTON_DEVICE_ID=${KESTON_DEVICE_ID}
         -DKESTON_I686=OFF
         -DKESTON_BENCHMARKS=OFF
-        -DKESTON_TESTS=${KESTON_TESTS}
+        -DKESTON_TESTS=${KESTON_I686_TESTS}
       BUILD_COMMAND ${CMAKE_COMMAND} --build ${KESTON_I686_BUILD_DIR} -j2 --target keston keston-scan
       INSTALL_COMMAND ""
       BUILD_ALWAYS ON)
