@@ -156,7 +156,7 @@ class CaptureReplay : public ::testing::TestWithParam<CaptureCase> {};
 TEST_P(CaptureReplay, ModelDoMatchesThePart) {
     const CaptureCase& c = GetParam();
     const std::string path = capture_path(c.file);
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no capture at " << path;
+    ASSERT_TRUE(std::filesystem::exists(path)) << "no capture at " << path;
     VcdCapture capture;
     std::string error;
     ASSERT_TRUE(vcd_read(path.c_str(), capture, error)) << error;

@@ -107,7 +107,7 @@ uint16_t word_at(const std::vector<bool>& bits, size_t first) {
 
 TEST(StCaptureReplay, HostClockRunsTheModelThroughEveryCommand) {
     const std::string path = std::string(KESTON_CAPTURES_DIR) + "/" + CAPTURE_FILE;
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no capture at " << path;
+    ASSERT_TRUE(std::filesystem::exists(path)) << "no capture at " << path;
     VcdCapture capture;
     std::string error;
     ASSERT_TRUE(vcd_read(path.c_str(), capture, error)) << error;
