@@ -22,16 +22,25 @@ constexpr uint32_t KBC_POLL_LIMIT = 0x100000;
 constexpr uint16_t TOP_SEGMENT = 0xFFFF;  // its offset x reaches linear 0xFFFF0 + x
 constexpr uint32_t TOP_SEGMENT_BASE = 0xFFFF0;
 constexpr uint32_t ONE_MIB = 0x100000;
-constexpr uint32_t SEGMENT_LAST_OFFSET = 0xFFFF;
+// The probe byte must lie below 64 KiB - 16 to be reached through segment
+// 0xFFFF, and a DOS may load the program far higher. The 16 bytes at 0x4F0
+// are the area PC firmware and DOS leave to programs for their own use.
+constexpr uint32_t A20_PROBE = 0x4F0;
 constexpr uint8_t PROBE_PATTERNS[] = {0x55, 0xAA};
+constexpr uint8_t FN_GET_CURRENT_DRIVE = 0x19;
+constexpr uint16_t PIT_CHANNEL0 = 0x40;
+constexpr uint16_t PIT_COMMAND = 0x43;
+// Read-back, status only (count not latched), channel 0.
+constexpr uint8_t PIT_READ_BACK_STATUS_CHANNEL0 = 0xE2;
+constexpr uint8_t PIT_STATUS_MODE_SHIFT = 1;
+constexpr uint8_t PIT_STATUS_MODE_MASK = 0x07;
+constexpr uint8_t PIT_MODE_ALIAS_BIT = 0x04;  // modes 6 and 7 are 2 and 3
 
 void kbc_wait_input_empty() {
     for (uint32_t poll = 0; poll < KBC_POLL_LIMIT; ++poll) {
         if (!(port_in8(KBC_STATUS_COMMAND) & KBC_STATUS_INPUT_FULL)) return;
     }
 }
-
-volatile uint8_t a20_probe;
 
 }  // namespace
 
@@ -74,6 +83,12 @@ uint16_t machine_far_read16(uint32_t linear) {
     return static_cast<uint16_t>(machine_far_read8(linear) | machine_far_read8(linear + 1) << 8);
 }
 
+void machine_far_write8(uint32_t linear, uint8_t value) {
+    const uint16_t segment = static_cast<uint16_t>(linear / PARAGRAPH);
+    const uint32_t offset = linear % PARAGRAPH;
+    __asm__ volatile("movw %w0, %%gs\n\tmovb %b1, %%gs:(%2)" : : "r"(segment), "q"(value), "r"(offset) : "memory");
+}
+
 void machine_far_write16(uint32_t linear, uint16_t value) {
     const uint16_t segment = static_cast<uint16_t>(linear / PARAGRAPH);
     const uint32_t offset = linear % PARAGRAPH;
@@ -95,18 +110,35 @@ void machine_set_a20(bool on) {
 }
 
 // With A20 off, linear 1 MiB + x is x again: the probe byte shows through
-// segment 0xFFFF, whatever pattern it holds.
+// segment 0xFFFF, whatever pattern it holds. Interrupts stay off while the
+// byte is borrowed.
 bool machine_a20_wraps() {
-    const uint32_t alias = ONE_MIB + machine_linear(&a20_probe) - TOP_SEGMENT_BASE;
-    if (alias > SEGMENT_LAST_OFFSET) return false;
-    const uint8_t saved = a20_probe;
+    const uint32_t alias = ONE_MIB + A20_PROBE - TOP_SEGMENT_BASE;
+    __asm__ volatile("cli" : : : "memory");
+    const uint8_t saved = machine_far_read8(A20_PROBE);
     bool wraps = true;
     for (const uint8_t pattern : PROBE_PATTERNS) {
-        a20_probe = pattern;
+        machine_far_write8(A20_PROBE, pattern);
         wraps = wraps && machine_segment_read8(TOP_SEGMENT, alias) == pattern;
     }
-    a20_probe = saved;
+    machine_far_write8(A20_PROBE, saved);
+    __asm__ volatile("sti" : : : "memory");
     return wraps;
+}
+
+char machine_current_drive() {
+    DosRegisters r{static_cast<uint16_t>(FN_GET_CURRENT_DRIVE << 8), 0, 0, 0, 0, 0, false};
+    dos_call(r);
+    return static_cast<char>('A' + (r.ax & 0xFF));
+}
+
+uint8_t machine_timer_mode() {
+    __asm__ volatile("cli" : : : "memory");
+    port_out8(PIT_COMMAND, PIT_READ_BACK_STATUS_CHANNEL0);
+    const uint8_t status = port_in8(PIT_CHANNEL0);
+    __asm__ volatile("sti" : : : "memory");
+    const uint8_t mode = (status >> PIT_STATUS_MODE_SHIFT) & PIT_STATUS_MODE_MASK;
+    return mode >= 6 ? static_cast<uint8_t>(mode & ~PIT_MODE_ALIAS_BIT) : mode;
 }
 
 // Read with interrupts off, so that the timer interrupt cannot carry between

@@ -1,6 +1,6 @@
 // KTEST.COM: the self-test of the DOS runtime and platform backend, built
-// like KESTON.COM and run in DOSBox by the test script. Exit code 0 when
-// every check passed, 1 otherwise.
+// like KESTON.COM and run by the test script in DOSBox and on FreeDOS in
+// QEMU. Exit code 0 when every check passed, 1 otherwise.
 #include "base/out.h"
 #include "check.h"
 #include "groups.h"

@@ -2,7 +2,8 @@
 // the first. To see that, A20 is switched off before the first access and
 // again after it. That is done only where no XMS driver is installed: with
 // one, DOS or a driver may live above 1 MiB and depend on A20 being on.
-// The test script's DOSBox has no XMS, so there it always runs.
+// The test scripts' DOSBox and FreeDOS floppy load no XMS driver, so there
+// it always runs.
 #include "base/out.h"
 #include "check.h"
 #include "groups.h"

@@ -1,7 +1,8 @@
 // The argument list from the command tail, and the date. The test script
 // starts the program as
 //   KTEST.COM DATE=yyyy-mm-dd alpha  Beta<tab>gamma
-// with the host's date, which DOSBox takes over as DOS's date.
+// with the date DOS has: the host's, which DOSBox takes over, or the one
+// QEMU's clock is started at.
 #include "check.h"
 #include "groups.h"
 #include "platform/platform.h"

@@ -3,6 +3,7 @@
 // KTEST.TXT from the host afterwards.
 #include "check.h"
 #include "groups.h"
+#include "machine.h"
 #include "platform/platform.h"
 
 extern "C" int memcmp(const void* a, const void* b, size_t count);
@@ -52,12 +53,15 @@ void test_round_trip() {
 }
 
 void test_names() {
+    // The program runs from whatever drive the DOS started on: a DOSBox folder
+    // mounted as C:, a boot floppy as A:.
+    char on_drive[] = "?:\\KTEST.TXT";
+    on_drive[0] = machine_current_drive();
     check(file_exists(TEXT_FILE) && file_exists("ktest.txt"), "files: exists, whatever the letter case");
     check(!file_exists(MISSING_FILE) && !file_exists(""), "files: a missing or empty name does not exist");
     check_equal(static_cast<uint32_t>(file_open_read(MISSING_FILE)), static_cast<uint32_t>(FILE_ERROR),
                 "files: opening a missing file fails");
-    check(file_same(TEXT_FILE, "ktest.txt") && file_same(TEXT_FILE, ".\\KTEST.TXT") &&
-              file_same(TEXT_FILE, "C:\\KTEST.TXT"),
+    check(file_same(TEXT_FILE, "ktest.txt") && file_same(TEXT_FILE, ".\\KTEST.TXT") && file_same(TEXT_FILE, on_drive),
           "files: case, directory and drive spellings are the same file");
     check(!file_same(TEXT_FILE, "KTEST.COM") && !file_same(TEXT_FILE, MISSING_FILE) &&
               !file_same(MISSING_FILE, MISSING_FILE),

@@ -4,6 +4,12 @@
 // total clocks / 65536 ticks go by. A pause that ends early falls short of
 // that; one that runs far too long (a counter read as falling by 1 per clock
 // instead of 2, say) overshoots the upper bound of the long pauses.
+//
+// The pauses count on channel 0 running in mode 3, where the count falls by
+// 2 per clock, as PC BIOSes and DOSBox leave it. SeaBIOS, QEMU's firmware,
+// leaves it in mode 2, where the count falls by 1 per clock: there every
+// pause lasts twice its clocks, which is still long enough, and the bounds
+// double.
 #include "base/out.h"
 #include "check.h"
 #include "groups.h"
@@ -13,6 +19,8 @@
 namespace {
 
 constexpr uint32_t CLOCKS_PER_TICK = 65536;
+constexpr uint8_t RATE_GENERATOR = 2;  // count falls by 1 per clock
+constexpr uint8_t SQUARE_WAVE = 3;     // count falls by 2 per clock
 
 struct PauseCase {
     const char* name;
@@ -44,12 +52,12 @@ void run_pauses(const PauseCase& pause) {
     }
 }
 
-void test_pause(const PauseCase& pause) {
+void test_pause(const PauseCase& pause, uint32_t stretch) {
     wait_for_tick();
     const uint32_t start = machine_bios_ticks();
     run_pauses(pause);
     const uint32_t ticks = machine_bios_ticks() - start;
-    const uint32_t clocks = pause.clocks_each * pause.repeats;
+    const uint32_t clocks = pause.clocks_each * pause.repeats * stretch;
     const uint32_t at_least = clocks / CLOCKS_PER_TICK;
     const uint32_t at_most = clocks * 3 / 2 / CLOCKS_PER_TICK + 1;
     check(ticks >= at_least && ticks <= at_most, pause.name);
@@ -59,5 +67,9 @@ void test_pause(const PauseCase& pause) {
 }  // namespace
 
 void test_timer() {
-    for (const PauseCase& pause : PAUSE_CASES) test_pause(pause);
+    const uint8_t mode = machine_timer_mode();
+    check(mode == SQUARE_WAVE || mode == RATE_GENERATOR, "timer: channel 0 runs in mode 3 or 2");
+    const uint32_t stretch = mode == RATE_GENERATOR ? 2 : 1;
+    out_printf("     channel 0 in mode %u: each pause lasts %u times its clocks\n", mode, stretch);
+    for (const PauseCase& pause : PAUSE_CASES) test_pause(pause, stretch);
 }
