@@ -53,7 +53,14 @@ int run_utility(SimRun& run) {
 int main(int argc, char** argv) {
     static SimRun run;
     if (!vpc::parse_sim_options(argc, argv, run.options)) return vpc::EX_USAGE_ERROR;
-    if (run.options.help) return 0;
+    if (run.options.help) {
+        vpc::print_sim_help(stdout);
+        return 0;
+    }
+    if (run.options.version) {
+        vpc::print_sim_version(stdout);
+        return 0;
+    }
     if (run.options.print_machine) {
         std::fputs(vpc::default_machine_text().c_str(), stdout);
         return 0;

@@ -2,6 +2,7 @@
 // arguments after them (or after "--").
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct SimOptions {
     bool report = false;
     bool inspect = false;
     bool help = false;
+    bool version = false;
     std::vector<std::string> program_arguments;
 };
 
@@ -23,7 +25,13 @@ constexpr int EX_DATA_ERROR = 65;
 constexpr int EX_NO_INPUT = 66;
 constexpr int EX_CANNOT_CREATE = 73;
 
-// Returns false after printing a usage message to stderr.
-bool parse_sim_options(int argc, char** argv, SimOptions& options);
+// Returns false after printing a usage message to `errors`. The first
+// argument that is not one of keston-sim's options, and everything after it,
+// goes to the utility untouched; so does everything after a first "--".
+bool parse_sim_options(int argc, char** argv, SimOptions& options, std::FILE* errors = stderr);
+
+// The --help page and the --version line.
+void print_sim_help(std::FILE* out);
+void print_sim_version(std::FILE* out);
 
 }  // namespace vpc
