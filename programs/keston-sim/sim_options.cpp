@@ -11,8 +11,11 @@ namespace {
 
 // The utility's switches start with "-" or "/" and never with "--", so only
 // a "--" argument can be one of keston-sim's; the first argument that is not
-// starts the utility's. A general option library would go on looking for its
-// options after an unknown "-NIC=1", which is the utility's.
+// starts the utility's. This small parser stays rather than an option
+// library: CLI11 (Debian's 2.1) stops at the first positional argument only,
+// so after the utility's "-NIC=1" it would still take "--machine x" for
+// keston-sim, it keeps a leading "--" among the utility's arguments, passes
+// an unknown "--option" on instead of refusing it, and accepts "--report=1".
 struct SimOption {
     const char* name;
     const char* value_name;  // nullptr: a flag
