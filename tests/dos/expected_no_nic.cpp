@@ -1,5 +1,5 @@
-// Prints what KESTON.COM must write to its redirected standard output in
-// DOSBox, which has no supported adapter: the banner, then the No NIC
+// Prints what KESTON.COM must write to its redirected standard output on a
+// PC without a supported adapter (DOSBox, QEMU): the banner, then the No NIC
 // message, with DOS's CR LF line ends and no line end after the message.
 #include <stdio.h>
 

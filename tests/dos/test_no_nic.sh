@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
-# KESTON.COM in DOSBox, which emulates no supported adapter: the banner and
-# the No NIC message byte for byte, CR LF line ends included, and exit code
-# 10, with and without a command line (the command line is not looked at
-# when there is no adapter).
-# usage: test_no_nic.sh DOS_BUILD_DIR EXPECTED_TOOL WORK_DIR
+# KESTON.COM on a PC without a supported adapter: the banner and the No NIC
+# message byte for byte, CR LF line ends included, and exit code 10, with and
+# without a command line (the command line is not looked at when there is no
+# adapter). In DOSBox, which has no BIOS32 directory and no PCI, or, given
+# the FreeDOS floppy, on FreeDOS in QEMU, where the BIOS32 directory is found
+# and the whole PCI bus is scanned.
+# usage: test_no_nic.sh DOS_BUILD_DIR EXPECTED_TOOL WORK_DIR [FREEDOS_FLOPPY]
 set -euo pipefail
-if [ $# -ne 3 ]; then
-    echo "usage: $0 DOS_BUILD_DIR EXPECTED_TOOL WORK_DIR" >&2
+if [ $# -ne 3 ] && [ $# -ne 4 ]; then
+    echo "usage: $0 DOS_BUILD_DIR EXPECTED_TOOL WORK_DIR [FREEDOS_FLOPPY]" >&2
     exit 2
 fi
 DOS_BUILD=$1
 EXPECTED_TOOL=$2
 WORK=$3
+FLOPPY=${4:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
+run_dos() {
+    if [ -n "$FLOPPY" ]; then
+        "$HERE/run_in_freedos.sh" "$FLOPPY" "$@"
+    else
+        "$HERE/run_in_dosbox.sh" "$@"
+    fi
+}
 NO_ADAPTER_EXIT=10
 
 rm -rf "$WORK"
@@ -22,7 +32,7 @@ cp "$DOS_BUILD/KESTON.COM" "$WORK/c/"
 
 failed=0
 for command_line in "KESTON.COM" "KESTON.COM -?"; do
-    "$HERE/run_in_dosbox.sh" "$WORK/c" "$WORK/output.txt" "$WORK/code.txt" "$command_line"
+    run_dos "$WORK/c" "$WORK/output.txt" "$WORK/code.txt" "$command_line"
     if ! cmp -s "$WORK/expected.txt" "$WORK/output.txt"; then
         echo "FAIL '$command_line': output differs from the expected bytes"
         echo "expected:"; od -c "$WORK/expected.txt"

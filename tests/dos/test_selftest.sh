@@ -1,28 +1,43 @@
 #!/usr/bin/env bash
-# KTEST.COM, the self-test of the DOS runtime and platform backend, in
-# DOSBox: every check it prints must pass and its exit code must be 0. From
-# the host side this also checks what DOS alone cannot see: the redirected
-# output has CR LF line ends and no bare LF, and the files the self-test
-# writes through the platform and through the core's text writer hold
-# exactly the expected bytes.
-# usage: test_selftest.sh DOS_BUILD_DIR WORK_DIR
+# KTEST.COM, the self-test of the DOS runtime and platform backend, in DOSBox
+# or, given the FreeDOS floppy, on FreeDOS in QEMU: every check it prints
+# must pass and its exit code must be 0. From the host side this also checks
+# what DOS alone cannot see: the redirected output has CR LF line ends and no
+# bare LF, and the files the self-test writes through the platform and
+# through the core's text writer hold exactly the expected bytes.
+# usage: test_selftest.sh DOS_BUILD_DIR WORK_DIR [FREEDOS_FLOPPY]
 set -euo pipefail
-if [ $# -ne 2 ]; then
-    echo "usage: $0 DOS_BUILD_DIR WORK_DIR" >&2
+if [ $# -ne 2 ] && [ $# -ne 3 ]; then
+    echo "usage: $0 DOS_BUILD_DIR WORK_DIR [FREEDOS_FLOPPY]" >&2
     exit 2
 fi
 DOS_BUILD=$1
 WORK=$2
+FLOPPY=${3:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
 TAB=$'\t'
+# DOSBox takes the host's date; QEMU's clock starts on the date it is given.
+if [ -n "$FLOPPY" ]; then
+    export KESTON_DOS_DATE=2001-02-03
+    WHERE="on FreeDOS in QEMU"
+else
+    KESTON_DOS_DATE=$(date +%Y-%m-%d)
+    WHERE="in DOSBox"
+fi
+run_dos() {
+    if [ -n "$FLOPPY" ]; then
+        "$HERE/run_in_freedos.sh" "$FLOPPY" "$@"
+    else
+        "$HERE/run_in_dosbox.sh" "$@"
+    fi
+}
 
 rm -rf "$WORK"
 mkdir -p "$WORK/c"
 cp "$DOS_BUILD/KTEST.COM" "$WORK/c/"
-# The arguments are what the self-test expects: today's date, then words
-# split by two blanks and a tab.
-"$HERE/run_in_dosbox.sh" "$WORK/c" "$WORK/output.txt" "$WORK/code.txt" \
-    "KTEST.COM DATE=$(date +%Y-%m-%d) alpha  Beta${TAB}gamma"
+# The arguments are what the self-test expects: DOS's date, then words split
+# by two blanks and a tab.
+run_dos "$WORK/c" "$WORK/output.txt" "$WORK/code.txt" "KTEST.COM DATE=$KESTON_DOS_DATE alpha  Beta${TAB}gamma"
 tr -d '\r' <"$WORK/output.txt"
 
 failed=0
@@ -35,7 +50,8 @@ code=$(cat "$WORK/code.txt")
 [ "$code" = 0 ] || fail "KTEST.COM exit code $code, expected 0"
 grep -q $'^KTEST: all checks passed\r$' "$WORK/output.txt" || fail "KTEST.COM did not report all checks passed"
 grep -q '^FAIL' "$WORK/output.txt" && fail "KTEST.COM reported failed checks"
-# DOSBox runs without XMS, so the A20 checks must not have been left out.
+# Neither DOSBox nor the FreeDOS floppy loads XMS, so the A20 checks must not
+# have been left out.
 grep -q $'^PASS a20: the first physical access turns it on\r$' "$WORK/output.txt" ||
     fail "KTEST.COM did not check the A20 line"
 if LC_ALL=C grep -q $'[^\r]$' "$WORK/output.txt" || [ "$(head -c 1 "$WORK/output.txt")" = $'\n' ]; then
@@ -49,5 +65,5 @@ printf 'FIRST LINE\r\nSECOND\r\nNUMBER 42\r\n' | cmp -s - "$WORK/c/KTEXT.TXT" ||
     fail "text files: KTEXT.TXT on the host does not hold CR LF lines"
 [ -f "$WORK/c/KTESTNEW.TXT" ] && [ ! -s "$WORK/c/KTESTNEW.TXT" ] ||
     fail "files: KTESTNEW.TXT on the host is missing or not empty"
-[ "$failed" -eq 0 ] && echo "PASS KTEST.COM in DOSBox, output and files checked from the host"
+[ "$failed" -eq 0 ] && echo "PASS KTEST.COM $WHERE, output and files checked from the host"
 exit "$failed"

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Boots keston-boot.img in QEMU as a technician would boot it on a bench PC
+# without adapters, and reads the text screen: FreeDOS starts, AUTOEXEC.BAT
+# runs KESTON.COM, whose banner and No NIC message appear line by line as
+# KESTON.COM writes them, and the DOS prompt is left for the technician.
+# usage: test_boot_disk.sh IMAGE EXPECTED_TOOL WORK_DIR
+#   EXPECTED_TOOL prints what KESTON.COM writes when there is no adapter
+set -euo pipefail
+if [ $# -ne 3 ]; then
+    echo "usage: $0 IMAGE EXPECTED_TOOL WORK_DIR" >&2
+    exit 2
+fi
+IMAGE=$1
+EXPECTED_TOOL=$2
+WORK=$3
+TIMEOUT_SECONDS=${KESTON_QEMU_TIMEOUT:-120}
+PROMPT='A:\>'
+# The text screen of VGA mode 3: 25 rows of 80 cells, a character byte and
+# an attribute byte each.
+TEXT_SCREEN=0xb8000
+SCREEN_BYTES=4000
+COLUMNS=80
+
+rm -rf "$WORK"
+mkdir -p "$WORK"
+WORK=$(cd "$WORK" && pwd)
+"$EXPECTED_TOOL" | tr -d '\r' | grep -v '^$' >"$WORK/expected.txt"
+
+# The QEMU monitor on a pair of named pipes: commands in, answers out. QEMU
+# runs in the work folder: the monitor reads "4000 /path" as a division, so
+# the screen files get names without a slash.
+IMAGE=$(cd "$(dirname "$IMAGE")" && pwd)/$(basename "$IMAGE")
+mkfifo "$WORK/monitor.in" "$WORK/monitor.out"
+cd "$WORK"
+qemu-system-i386 -M pc,accel=tcg -m 32 -nodefaults -vga std -display none \
+    -drive if=floppy,format=raw,file="$IMAGE",readonly=on -boot a \
+    -icount shift=5,sleep=off -monitor pipe:monitor -no-reboot &
+qemu=$!
+exec 3>"$WORK/monitor.in"
+cat "$WORK/monitor.out" >"$WORK/monitor.log" &
+trap 'echo quit >&3 2>/dev/null; wait $qemu 2>/dev/null || true' EXIT
+
+# The characters of the screen, one row a line, blanks at the end cut off.
+screen_text() {
+    od -An -v -tu1 -w2 "$1" | awk '{ printf "%c", $1 }' | fold -w "$COLUMNS" | sed 's/ *$//'
+}
+
+start=$SECONDS
+shown=""
+for ((n = 0; SECONDS - start < TIMEOUT_SECONDS; n++)); do
+    sleep 0.5
+    echo "pmemsave $TEXT_SCREEN $SCREEN_BYTES screen-$n.bin" >&3
+    sleep 0.2
+    [ "$(stat -c %s "$WORK/screen-$n.bin" 2>/dev/null || echo 0)" = "$SCREEN_BYTES" ] || continue
+    screen_text "$WORK/screen-$n.bin" >"$WORK/screen.txt"
+    if grep -qxF "$PROMPT" "$WORK/screen.txt"; then
+        shown=yes
+        break
+    fi
+done
+echo "screen after $((SECONDS - start)) s:"
+sed '/^$/d' "$WORK/screen.txt" 2>/dev/null || true
+[ -n "$shown" ] || { echo "FAIL no DOS prompt within ${TIMEOUT_SECONDS} s"; exit 1; }
+
+# Every line KESTON.COM writes is on the screen, in order, above the prompt.
+failed=0
+grep -vxF '' "$WORK/screen.txt" >"$WORK/lines.txt"
+while IFS= read -r line; do
+    at=$(grep -nxF -- "$line" "$WORK/lines.txt" | head -n 1 | cut -d: -f1)
+    if [ -z "$at" ]; then
+        echo "FAIL the screen lacks the line: $line"
+        failed=1
+    else
+        tail -n +"$((at + 1))" "$WORK/lines.txt" >"$WORK/rest.txt"
+        mv "$WORK/rest.txt" "$WORK/lines.txt"
+    fi
+done <"$WORK/expected.txt"
+grep -qxF "$PROMPT" "$WORK/lines.txt" || { echo "FAIL the prompt is not below KESTON.COM's lines"; failed=1; }
+[ "$failed" -eq 0 ] && echo "PASS keston-boot.img boots FreeDOS, runs KESTON.COM and leaves the prompt"
+exit "$failed"
