@@ -24,17 +24,23 @@ struct SimOption {
 
 enum OptionIndex { MACHINE, PRINT_MACHINE, INSPECT, TRACE, REPORT, HELP, VERSION };
 
+// Help texts wrap before column 80: at most 58 characters a line.
 constexpr SimOption OPTIONS[] = {
     {"--machine", "FILE",
-     "run on the PC described in the machine file FILE and write what the run\n"
-     "changed (EEPROM words, command registers) back into it; without it, a\n"
-     "built-in PC with two adapters (a 64-word and a 256-word EEPROM)"},
+     "run on the PC described in the machine file FILE and\n"
+     "write what the run changed (EEPROM words, command\n"
+     "registers) back into it; without it, a built-in PC with\n"
+     "two adapters (a 64-word and a 256-word EEPROM)"},
     {"--print-machine", nullptr, "print the built-in PC as a machine file and exit"},
-    {"--inspect", nullptr, "show each adapter's EEPROM as an annotated map instead of running"},
-    {"--trace", "FILE.vcd", "record CS, SK, DI and DO of every EEPROM on the virtual clock"},
+    {"--inspect", nullptr,
+     "show each adapter's EEPROM as an annotated map instead\n"
+     "of running the utility"},
+    {"--trace", "FILE.vcd",
+     "record CS, SK, DI and DO of every EEPROM on the virtual\n"
+     "clock, for a waveform viewer"},
     {"--report", nullptr,
-     "after the run, print register accesses, virtual time and EEPROM timing\n"
-     "violations per adapter to standard error"},
+     "after the run, print register accesses, virtual time and\n"
+     "EEPROM timing violations per adapter to standard error"},
     {"--help", nullptr, "show this help and exit"},
     {"--version", nullptr, "show keston-sim's version and exit"},
 };

@@ -52,6 +52,8 @@ TEST(SimHelpTest, NamesEveryOptionAndOnlyOptionsKestonSimTakes) {
     const ProcessResult help = sim.run_raw({"--help"});
     ASSERT_EQ(help.exit_code, 0) << help.err;
     EXPECT_EQ(help.err, "");
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << "too wide: " << line;
     const std::vector<HelpOption> options = help_options(help.out);
     ASSERT_GE(options.size(), 7u) << help.out;
 
