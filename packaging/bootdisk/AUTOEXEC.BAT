@@ -2,4 +2,4 @@
 PROMPT $P$G
 KESTON.COM
 ECHO.
-ECHO KESTON.TXT tells how to use this disk. Type KESTON -? for help.
+ECHO KESTON.TXT on this disk tells how to use it.
