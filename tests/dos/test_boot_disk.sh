@@ -28,17 +28,20 @@ WORK=$(cd "$WORK" && pwd)
 
 # The QEMU monitor on a pair of named pipes: commands in, answers out. QEMU
 # runs in the work folder: the monitor reads "4000 /path" as a division, so
-# the screen files get names without a slash.
+# the screen files get names without a slash. The command pipe is opened for
+# reading and writing, which does not wait for QEMU to open it.
+command -v qemu-system-i386 >/dev/null || { echo "qemu-system-i386 is missing; install the Debian package qemu-system-x86" >&2; exit 1; }
 IMAGE=$(cd "$(dirname "$IMAGE")" && pwd)/$(basename "$IMAGE")
 mkfifo "$WORK/monitor.in" "$WORK/monitor.out"
 cd "$WORK"
+exec 3<>monitor.in
 qemu-system-i386 -M pc,accel=tcg -m 32 -nodefaults -vga std -display none \
     -drive if=floppy,format=raw,file="$IMAGE",readonly=on -boot a \
-    -icount shift=5,sleep=off -monitor pipe:monitor -no-reboot &
+    -icount shift=5,sleep=off -monitor pipe:monitor -no-reboot 2>qemu.log &
 qemu=$!
-exec 3>"$WORK/monitor.in"
-cat "$WORK/monitor.out" >"$WORK/monitor.log" &
-trap 'echo quit >&3 2>/dev/null; wait $qemu 2>/dev/null || true' EXIT
+cat monitor.out >monitor.log 2>/dev/null &
+reader=$!
+trap 'echo quit >&3 2>/dev/null || true; sleep 1; kill $qemu $reader 2>/dev/null || true; wait 2>/dev/null || true' EXIT
 
 # The characters of the screen, one row a line, blanks at the end cut off.
 screen_text() {
@@ -48,6 +51,7 @@ screen_text() {
 start=$SECONDS
 shown=""
 for ((n = 0; SECONDS - start < TIMEOUT_SECONDS; n++)); do
+    kill -0 "$qemu" 2>/dev/null || { echo "FAIL QEMU ended early:"; cat qemu.log; exit 1; }
     sleep 0.5
     echo "pmemsave $TEXT_SCREEN $SCREEN_BYTES screen-$n.bin" >&3
     sleep 0.2
@@ -58,7 +62,7 @@ for ((n = 0; SECONDS - start < TIMEOUT_SECONDS; n++)); do
         break
     fi
 done
-echo "screen after $((SECONDS - start)) s:"
+echo "screen after about $((SECONDS - start)) s:"
 sed '/^$/d' "$WORK/screen.txt" 2>/dev/null || true
 [ -n "$shown" ] || { echo "FAIL no DOS prompt within ${TIMEOUT_SECONDS} s"; exit 1; }
 
@@ -66,7 +70,7 @@ sed '/^$/d' "$WORK/screen.txt" 2>/dev/null || true
 failed=0
 grep -vxF '' "$WORK/screen.txt" >"$WORK/lines.txt"
 while IFS= read -r line; do
-    at=$(grep -nxF -- "$line" "$WORK/lines.txt" | head -n 1 | cut -d: -f1)
+    at=$(grep -nxF -- "$line" "$WORK/lines.txt" | head -n 1 | cut -d: -f1 || true)
     if [ -z "$at" ]; then
         echo "FAIL the screen lacks the line: $line"
         failed=1

@@ -45,7 +45,8 @@ done
 [ "$failed" -eq 0 ] || exit 1
 
 # keston runs on any rescue system: no program interpreter, no shared libraries.
-readelf -l "$ROOT/usr/bin/keston" | grep -q 'INTERP' && fail "keston is not linked statically"
+readelf -l "$ROOT/usr/bin/keston" >"$WORK/keston.segments"
+grep -q 'INTERP' "$WORK/keston.segments" && fail "keston is not linked statically"
 for page in keston keston-sim; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$ROOT/usr/share/man/man1/$page.1" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man page $page.1 renders with warnings: $warnings"
