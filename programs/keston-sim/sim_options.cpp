@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#ifndef KESTON_VERSION
-#error "KESTON_VERSION must be defined by the build"
+#ifndef KESTON_VERSION_TEXT
+#error "The build sets KESTON_VERSION_TEXT (src/identity.cmake), the version the banner shows too"
 #endif
 
 namespace vpc {
@@ -133,6 +133,6 @@ void print_sim_help(std::FILE* out) {
     std::fputs("\nThe utility's own switches: keston-sim -- -?   The manual: man keston-sim\n", out);
 }
 
-void print_sim_version(std::FILE* out) { std::fprintf(out, "keston-sim %s\n", KESTON_VERSION); }
+void print_sim_version(std::FILE* out) { std::fprintf(out, "keston-sim %s\n", KESTON_VERSION_TEXT); }
 
 }  // namespace vpc
