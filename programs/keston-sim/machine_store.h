@@ -9,16 +9,27 @@
 namespace vpc {
 
 struct LoadedMachine {
-    std::string path;  // empty: the built-in machine
+    std::string path;    // as given; empty: the built-in machine
+    std::string target;  // the file itself, with every symbolic link followed
+    int lock_fd = -1;    // the machine file, locked from loading to the end of the run
     nlohmann::json description;
     Machine machine;
 };
 
 // 0, or a keston-sim exit code with `error` naming the file and the problem.
+// A machine file is locked until the process ends, so that runs on one file
+// take turns and none loses another's changes.
 int load_machine(const std::string& path, LoadedMachine& loaded, std::string& error);
-// Writes the state back to the file it came from, atomically (a temporary
-// file renamed over it), when the run changed anything.
+// The same for a machine file's text already read; `name` goes into errors
+// and its folder is where relative dump-file names are taken from.
+int machine_from_text(const std::string& text, const std::string& name, LoadedMachine& loaded, std::string& error);
+// Writes the state back to the file it came from when the run changed
+// anything: a new file next to it, flushed to the disk and renamed over it,
+// so that a run killed at any moment leaves the old or the new machine.
+// A read-only machine file is left alone (false).
 bool store_machine(const LoadedMachine& loaded, std::string& error);
+// Whether `path` names the same file as the loaded machine file.
+bool is_machine_file(const LoadedMachine& loaded, const std::string& path);
 std::string default_machine_text();
 
 }  // namespace vpc

@@ -22,10 +22,14 @@ struct SimRun {
 };
 
 // Everything that happens when the utility has ended: the exit status is the
-// utility's, unless the machine cannot be written back.
+// utility's, unless the trace or the machine cannot be written. The machine
+// is written back even when the trace failed: the EEPROMs did change.
 int finish(SimRun& run, int code) {
     std::fflush(stdout);
-    vpc::trace_close(run.trace);
+    if (!vpc::trace_close(run.trace)) {
+        std::fprintf(stderr, "keston-sim: %s: cannot write the trace file\n", run.options.trace_file.c_str());
+        code = vpc::EX_CANNOT_CREATE;
+    }
     if (run.options.report) vpc::print_report(stderr, run.loaded.machine);
     if (!run.options.machine_file.empty()) {
         std::string error;
@@ -74,6 +78,11 @@ int main(int argc, char** argv) {
     if (run.options.inspect) {
         vpc::print_inspection(stdout, run.loaded.machine);
         return 0;
+    }
+    if (!run.options.trace_file.empty() && vpc::is_machine_file(run.loaded, run.options.trace_file)) {
+        std::fprintf(stderr, "keston-sim: %s: the trace would replace the machine file\n",
+                     run.options.trace_file.c_str());
+        return vpc::EX_USAGE_ERROR;
     }
     if (!run.options.trace_file.empty() && !vpc::trace_open(run.trace, run.options.trace_file, run.loaded.machine)) {
         std::fprintf(stderr, "keston-sim: %s: cannot create the trace file\n", run.options.trace_file.c_str());

@@ -20,10 +20,10 @@ bool trace_open(TraceRecorder& recorder, const std::string& path, Machine& machi
     return true;
 }
 
-void trace_close(TraceRecorder& recorder) {
-    if (!recorder.open) return;
-    vcd_close(recorder.vcd);
+bool trace_close(TraceRecorder& recorder) {
+    if (!recorder.open) return true;
     recorder.open = false;
+    return vcd_close(recorder.vcd);
 }
 
 }  // namespace vpc

@@ -15,6 +15,7 @@ struct TraceRecorder {
 };
 
 bool trace_open(TraceRecorder& recorder, const std::string& path, Machine& machine);
-void trace_close(TraceRecorder& recorder);
+// False when the trace could not be written in full.
+bool trace_close(TraceRecorder& recorder);
 
 }  // namespace vpc

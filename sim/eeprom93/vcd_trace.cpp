@@ -69,9 +69,11 @@ void vcd_sample(VcdTrace& trace, int chip, uint64_t now_ns, bool cs, bool sk, bo
     }
 }
 
-void vcd_close(VcdTrace& trace) {
-    if (trace.file == nullptr) return;
+bool vcd_close(VcdTrace& trace) {
+    if (trace.file == nullptr) return true;
     std::fprintf(trace.file, "#%llu\n", static_cast<unsigned long long>(trace.time_ns + TAIL_NS));
-    std::fclose(trace.file);
+    const bool written = std::ferror(trace.file) == 0;
+    const bool closed = std::fclose(trace.file) == 0;
     trace.file = nullptr;
+    return written && closed;
 }

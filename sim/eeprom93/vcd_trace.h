@@ -31,4 +31,5 @@ void vcd_sample(VcdTrace& trace, int chip, uint64_t now_ns, bool cs, bool sk, bo
 
 // Write a closing timestamp shortly after the last change (so that viewers and
 // importers show the last levels) and close the file. Safe on a closed trace.
-void vcd_close(VcdTrace& trace);
+// False when any of the trace could not be written.
+bool vcd_close(VcdTrace& trace);

@@ -18,14 +18,14 @@ uint64_t parse_number_text(const std::string& text, const std::string& where) {
         digits = digits.substr(2);
         base = 16;
     }
-    if (digits.empty() || digits.size() > 16) fail(where, "\"" + text + "\" is not a number");
+    if (digits.empty() || digits.size() > 16) fail(where, "\"" + excerpt(text) + "\" is not a number");
     uint64_t value = 0;
     for (char c : digits) {
         int digit = -1;
         if (c >= '0' && c <= '9') digit = c - '0';
         if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
         if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        if (digit < 0) fail(where, "\"" + text + "\" is not a number");
+        if (digit < 0) fail(where, "\"" + excerpt(text) + "\" is not a number");
         value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
     }
     return value;
@@ -39,7 +39,7 @@ void require_known_keys(const nlohmann::json& object, std::initializer_list<cons
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;
         for (const char* key : allowed) known = known || it.key() == key;
-        if (!known) fail(where, "unknown key \"" + it.key() + "\"");
+        if (!known) fail(where, "unknown key \"" + excerpt(it.key()) + "\"");
     }
 }
 
@@ -48,7 +48,7 @@ uint64_t number_field(const nlohmann::json& value, uint64_t low, uint64_t high, 
     if (value.is_number_unsigned()) {
         number = value.get<uint64_t>();
     } else if (value.is_number_integer()) {
-        if (value.get<int64_t>() < 0) fail(where, "value " + value.dump() + " is out of range");
+        if (value.get<int64_t>() < 0) fail(where, "value " + value_excerpt(value) + " is out of range");
         number = static_cast<uint64_t>(value.get<int64_t>());
     } else if (value.is_string()) {
         number = parse_number_text(value.get<std::string>(), where);
@@ -56,7 +56,7 @@ uint64_t number_field(const nlohmann::json& value, uint64_t low, uint64_t high, 
         fail(where, "must be a number or a \"0x...\" string");
     }
     if (number < low || number > high) {
-        fail(where, "value " + value.dump() + " is out of range (" + std::to_string(low) + " to " +
+        fail(where, "value " + value_excerpt(value) + " is out of range (" + std::to_string(low) + " to " +
                         std::to_string(high) + ")");
     }
     return number;
@@ -78,6 +78,18 @@ std::string hex_text(uint64_t value, int digits) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
     return text;
+}
+
+std::string excerpt(const std::string& text) {
+    constexpr size_t SHOWN = 40;
+    if (text.size() <= SHOWN) return text;
+    return text.substr(0, SHOWN) + "...";
+}
+
+std::string value_excerpt(const nlohmann::json& value) {
+    // The loader bounds the nesting depth before a value gets here, so
+    // printing it cannot run out of stack; invalid UTF-8 is shown replaced.
+    return excerpt(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace vpc

@@ -21,4 +21,10 @@ uint64_t optional_number(const nlohmann::json& object, const char* key, uint64_t
 bool optional_bool(const nlohmann::json& object, const char* key, bool fallback, const std::string& where);
 std::string hex_text(uint64_t value, int digits);
 
+// At most a short piece of a text that goes into an error message: a hostile
+// file must not turn one message into megabytes.
+std::string excerpt(const std::string& text);
+// A JSON value as an error message shows it: compact, cut to an excerpt.
+std::string value_excerpt(const nlohmann::json& value);
+
 }  // namespace vpc

@@ -1,6 +1,11 @@
 #include "sim/vpc/machine_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -76,9 +81,31 @@ void load_mechanisms(Machine& machine, const json& description) {
     }
 }
 
+// The whole of a dump file, or false when it is not a regular file that can
+// be read: a FIFO or a device would be read for ever, a directory is no card.
+bool read_regular_file(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    char buffer[4096];
+    while (ok) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return ok;
+}
+
 std::vector<uint16_t> read_dump_words(const std::string& path, const std::string& where) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(where, "cannot read dump file \"" + path + "\"");
+    std::string bytes;
+    if (!read_regular_file(path, bytes)) fail(where, "cannot read dump file \"" + excerpt(path) + "\"");
+    std::istringstream in(bytes);
     std::vector<uint16_t> words;
     std::string token;
     char c;
@@ -122,7 +149,7 @@ void load_faults(Eeprom93Faults& faults, const json& eeprom, int words, const st
     const json& stuck = list.at("stuck_bits");
     if (!stuck.is_object()) fail(at + ".stuck_bits", "must map word addresses to bit masks");
     for (auto it = stuck.begin(); it != stuck.end(); ++it) {
-        const std::string key_where = at + ".stuck_bits." + it.key();
+        const std::string key_where = at + ".stuck_bits." + excerpt(it.key());
         const uint64_t word = number_field(json(it.key()), 0, static_cast<uint64_t>(words - 1), key_where);
         faults.stuck_mask[word] = static_cast<uint16_t>(number_field(it.value(), 0, 0xFFFF, key_where));
     }
@@ -157,7 +184,7 @@ void load_eeprom(Adapter& adapter, const json& eeprom, const std::string& base_d
     if (eeprom.contains("grade")) {
         const json& grade = eeprom.at("grade");
         if (grade.is_string()) config.grade = eeprom93_find_grade(grade.get<std::string>().c_str());
-        if (config.grade == nullptr) fail(where + ".grade", "unknown part grade " + grade.dump());
+        if (config.grade == nullptr) fail(where + ".grade", "unknown part grade " + value_excerpt(grade));
     }
     load_faults(config.faults, eeprom, static_cast<int>(size), where);
     adapter.has_eeprom = true;
@@ -222,6 +249,13 @@ void load_timing(Machine& machine, const json& description) {
     t.key_status_ns = optional_number(timing, "key_status_ns", t.key_status_ns, 0, 1'000'000'000, "timing");
 }
 
+bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int days_in_month(int year, int month) {
+    static const int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && is_leap_year(year) ? 29 : DAYS[month - 1];
+}
+
 void load_date(Machine& machine, const json& description) {
     if (!description.contains("date")) return;
     const json& date = description.at("date");
@@ -232,6 +266,9 @@ void load_date(Machine& machine, const json& description) {
         year < 1980 || month < 1 || month > 12 || day < 1 || day > 31) {
         fail("date", "must be a date written YYYY-MM-DD");
     }
+    // The address log dates a line with it: a day the calendar does not have
+    // would go into the log.
+    if (day > days_in_month(year, month)) fail("date", "there is no day " + value_excerpt(date));
     machine.date = {year, month, day};
 }
 
