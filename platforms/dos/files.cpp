@@ -29,9 +29,18 @@ bool names_equal(const char* a, const char* b) {
 
 }  // namespace
 
+// A device name (CON, AUX, NUL, ...) opens too; reading the keyboard or a
+// serial line as a file would wait for ever, so devices are refused.
 int file_open_read(const char* name) {
     if (!has_name(name)) return FILE_ERROR;
-    return value_or_error(dos_open(name, DOS_OPEN_READ_ONLY));
+    const DosResult opened = dos_open(name, DOS_OPEN_READ_ONLY);
+    if (!opened.ok) return FILE_ERROR;
+    const DosDeviceInfo info = dos_device_info(opened.value);
+    if (!info.ok || info.is_device) {
+        dos_close(opened.value);
+        return FILE_ERROR;
+    }
+    return opened.value;
 }
 
 int file_create(const char* name, FileCreateMode mode) {
@@ -61,7 +70,24 @@ int file_write(int handle, const void* data, size_t size) {
     return static_cast<int>(done);
 }
 
+// DOS before 3.3 has no commit call and answers it as an unknown function;
+// its buffers reach the disk at close.
+int file_commit(int handle) {
+    const DosResult committed = dos_commit(static_cast<uint16_t>(handle));
+    return committed.ok || committed.value == DOS_ERROR_INVALID_FUNCTION ? FILE_OK : FILE_ERROR;
+}
+
 int file_close(int handle) { return dos_close(static_cast<uint16_t>(handle)).ok ? FILE_OK : FILE_ERROR; }
+
+// DOS renames only to a free name: the old file goes first. Between the two
+// calls only the new file holds the contents.
+int file_rename_replace(const char* from, const char* to) {
+    if (!has_name(from) || !has_name(to) || !file_exists(from)) return FILE_ERROR;
+    if (file_exists(to) && !dos_delete(to).ok) return FILE_ERROR;
+    return dos_rename(from, to).ok ? FILE_OK : FILE_ERROR;
+}
+
+int file_remove(const char* name) { return has_name(name) && dos_delete(name).ok ? FILE_OK : FILE_ERROR; }
 
 bool file_exists(const char* name) { return has_name(name) && dos_get_attributes(name).ok; }
 

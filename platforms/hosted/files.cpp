@@ -2,6 +2,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,8 +24,16 @@ int file_open_read(const char* name) {
     char path[PATH_MAX];
     bool exists = false;
     if (!resolve(name, path, &exists) || !exists) return FILE_ERROR;
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    return fd < 0 ? FILE_ERROR : fd;
+    // Without blocking, so that opening a FIFO does not wait for a writer;
+    // anything but a regular file is then refused.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return FILE_ERROR;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+        close(fd);
+        return FILE_ERROR;
+    }
+    return fd;
 }
 
 int file_create(const char* name, FileCreateMode mode) {
@@ -65,7 +74,27 @@ int file_write(int handle, const void* data, size_t size) {
     return static_cast<int>(done);
 }
 
+int file_commit(int handle) { return fsync(handle) == 0 ? FILE_OK : FILE_ERROR; }
+
 int file_close(int handle) { return close(handle) == 0 ? FILE_OK : FILE_ERROR; }
+
+int file_rename_replace(const char* from, const char* to) {
+    char from_path[PATH_MAX];
+    char to_path[PATH_MAX];
+    bool from_exists = false;
+    bool to_exists = false;
+    if (!resolve(from, from_path, &from_exists) || !from_exists || !resolve(to, to_path, &to_exists)) {
+        return FILE_ERROR;
+    }
+    return rename(from_path, to_path) == 0 ? FILE_OK : FILE_ERROR;
+}
+
+int file_remove(const char* name) {
+    char path[PATH_MAX];
+    bool exists = false;
+    if (!resolve(name, path, &exists) || !exists) return FILE_ERROR;
+    return unlink(path) == 0 ? FILE_OK : FILE_ERROR;
+}
 
 bool file_exists(const char* name) {
     char path[PATH_MAX];

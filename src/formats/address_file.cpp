@@ -4,8 +4,18 @@
 
 namespace {
 
-constexpr char LINE_END = '\n';
-constexpr const char* DATED_LINE = "%s\t%d/%d/%d\n";  // month/day/year
+constexpr int LINE_END = '\n';
+constexpr const char* DATE_AFTER_DIGITS = "\t%d/%d/%d\n";  // month/day/year
+constexpr size_t WHOLE_LINE = ~static_cast<size_t>(0);
+
+// What the scan needs to know of one line before the log gets it.
+struct LineFacts {
+    bool used;                              // holds the used mark somewhere
+    size_t digits;                          // leading hexadecimal digits
+    char first_digits[MAC_TEXT_DIGITS + 1];  // the first 12 of them
+};
+
+enum LineRead { LINE_READ, LINE_NONE_LEFT, LINE_READ_ERROR };
 
 const TakenLine* find_taken(const AddressTaken& taken, uint32_t line) {
     for (int i = 0; i < taken.count; ++i) {
@@ -14,27 +24,32 @@ const TakenLine* find_taken(const AddressTaken& taken, uint32_t line) {
     return nullptr;
 }
 
-bool has_used_mark(const char* line) {
-    for (const char* c = line; *c != '\0'; ++c) {
-        if (*c == ADDRESS_USED_MARK) return true;
+// Reads one whole line, its line feed included.
+LineRead read_line_facts(TextReader& reader, LineFacts& facts) {
+    facts = LineFacts{};
+    bool leading = true;
+    for (size_t length = 0;; ++length) {
+        const int c = text_getc(reader);
+        if (c == TEXT_READ_ERROR) return LINE_READ_ERROR;
+        if (c == TEXT_END) return length == 0 ? LINE_NONE_LEFT : LINE_READ;
+        if (c == LINE_END) return LINE_READ;
+        if (c == ADDRESS_USED_MARK) facts.used = true;
+        leading = leading && hex_digit_value(static_cast<char>(c)) != NOT_HEX;
+        if (!leading) continue;
+        if (facts.digits < static_cast<size_t>(MAC_TEXT_DIGITS)) facts.first_digits[facts.digits] = static_cast<char>(c);
+        ++facts.digits;
     }
-    return false;
 }
 
-void strip_line_end(char* line) {
-    size_t length = 0;
-    while (line[length] != '\0') ++length;
-    if (length > 0 && line[length - 1] == LINE_END) line[length - 1] = '\0';
-}
-
-void log_dated(TextWriter* log, const char* digits, const LocalDate& date) {
-    if (log != nullptr) text_printf(*log, DATED_LINE, digits, date.month, date.day, date.year);
-}
-
-void log_plain(TextWriter* log, const char* line) {
-    if (log == nullptr) return;
-    text_write(*log, line);
-    text_write(*log, "\n");
+// Reads the same line again from `copy` and writes its first `limit`
+// characters to the log, without its line end.
+bool copy_line(TextReader& copy, TextWriter& log, size_t limit) {
+    for (size_t length = 0;; ++length) {
+        const int c = text_getc(copy);
+        if (c == TEXT_READ_ERROR) return false;
+        if (c == TEXT_END || c == LINE_END) return true;
+        if (length < limit) text_putc(log, static_cast<char>(c));
+    }
 }
 
 void choose(AddressChoice& choice, uint32_t number, const char* digits) {
@@ -44,38 +59,43 @@ void choose(AddressChoice& choice, uint32_t number, const char* digits) {
     choice.mac_text[MAC_TEXT_DIGITS] = '\0';
 }
 
-// One line of the file: what the log gets, and whether it is the choice.
-void scan_line(char* line, uint32_t number, const AddressTaken& taken, const LocalDate& today, TextWriter* log,
-               AddressChoice& choice) {
-    strip_line_end(line);
-    if (choice.found || has_used_mark(line)) {
-        log_plain(log, line);
-        return;
-    }
-    line[leading_hex_digits(line)] = '\0';
+// One line of the file: how much of it the log gets and the date after it
+// (none: a plain line end), and whether it is the choice.
+void scan_line(const LineFacts& facts, uint32_t number, const AddressTaken& taken, const LocalDate& today,
+               AddressChoice& choice, size_t& logged, const LocalDate*& date) {
+    logged = WHOLE_LINE;
+    date = nullptr;
+    if (choice.found || facts.used) return;
+    logged = facts.digits;
     if (const TakenLine* earlier = find_taken(taken, number)) {
-        log_dated(log, line, earlier->date);
+        date = &earlier->date;
         return;
     }
-    if (leading_hex_digits(line) < static_cast<size_t>(MAC_TEXT_DIGITS)) {
-        log_plain(log, line);
-        return;
-    }
-    choose(choice, number, line);
-    log_dated(log, line, today);
+    if (facts.digits < static_cast<size_t>(MAC_TEXT_DIGITS)) return;
+    choose(choice, number, facts.first_digits);
+    date = &today;
 }
 
 }  // namespace
 
-AddressScanStatus address_scan(TextReader& reader, const AddressTaken& taken, const LocalDate& today, TextWriter* log,
-                               AddressChoice& choice) {
+AddressScanStatus address_scan(TextReader& reader, TextReader* copy, const AddressTaken& taken,
+                               const LocalDate& today, TextWriter* log, AddressChoice& choice) {
     choice = AddressChoice{};
-    char line[ADDRESS_LINE_BUFFER];
+    LineFacts facts;
     for (uint32_t number = 0;; ++number) {
-        const int got = text_read_line(reader, line, sizeof line);
-        if (got == TEXT_END) return ADDRESS_SCAN_OK;
-        if (got == TEXT_READ_ERROR) return ADDRESS_SCAN_READ_ERROR;
-        scan_line(line, number, taken, today, log, choice);
+        const LineRead got = read_line_facts(reader, facts);
+        if (got == LINE_NONE_LEFT) return ADDRESS_SCAN_OK;
+        if (got == LINE_READ_ERROR) return ADDRESS_SCAN_READ_ERROR;
+        size_t logged = 0;
+        const LocalDate* date = nullptr;
+        scan_line(facts, number, taken, today, choice, logged, date);
+        if (log == nullptr) continue;
+        if (copy == nullptr || !copy_line(*copy, *log, logged)) return ADDRESS_SCAN_READ_ERROR;
+        if (date == nullptr) {
+            text_write(*log, "\n");
+        } else {
+            text_printf(*log, DATE_AFTER_DIGITS, date->month, date->day, date->year);
+        }
     }
 }
 

@@ -4,8 +4,9 @@
 // A line holding "/" anywhere is used (a dated log line holds the date's
 // slashes, so a log read as an address file skips every line taken). The
 // first other line that starts with 12 hexadecimal digits supplies the next
-// address. Lines are read in pieces of at most 79 characters, each piece
-// counting as a line of its own.
+// address. A line is the whole physical line up to its line feed, however
+// long and whatever bytes it holds (NUL included): a mark far out on a long
+// line still marks it used.
 //
 // The log gets one line per line read: used lines and every line after the
 // chosen one unchanged; lines before it cut after their leading hexadecimal
@@ -21,14 +22,16 @@
 #include "platform/platform.h"
 
 constexpr const char* ADDRESS_LOG_NAME = "eelog.dat";
-constexpr size_t ADDRESS_LINE_BUFFER = 80;  // one read takes at most 79 characters
+// The new log is written under this name and takes the log's name only once
+// it is complete, so that a full disk or a read error never costs the old one.
+constexpr const char* ADDRESS_LOG_NEW_NAME = "eelog.$$$";
 constexpr char ADDRESS_USED_MARK = '/';
 // Each adapter programs its address at most twice in a run (with an image,
 // and alone), so this many lines can be taken in one run.
 constexpr int ADDRESS_TAKEN_MAX = 2 * MAX_ADAPTERS;
 
 struct TakenLine {
-    uint32_t line;  // piece number in the address file, from 0
+    uint32_t line;  // line number in the address file, from 0
     LocalDate date;
 };
 
@@ -52,7 +55,12 @@ enum AddressScanStatus : uint8_t { ADDRESS_SCAN_OK, ADDRESS_SCAN_READ_ERROR };
 // lines in `taken`. With a log, writes every line as the log has it; lines
 // taken earlier in the run appear dated as they were taken, the chosen one
 // dated `today`. Stops at a read error: the choice must not be used then.
-AddressScanStatus address_scan(TextReader& reader, const AddressTaken& taken, const LocalDate& today, TextWriter* log,
-                               AddressChoice& choice);
+//
+// A line is only known to be used once it has been read to its end, and by
+// then too much of it may have passed to keep. So `reader` looks at each
+// line first, and `copy`, a second reader over the same file one line
+// behind, hands the log that line's bytes. `copy` is needed only with a log.
+AddressScanStatus address_scan(TextReader& reader, TextReader* copy, const AddressTaken& taken,
+                               const LocalDate& today, TextWriter* log, AddressChoice& choice);
 // False when the list is full (the line is then not remembered).
 bool address_taken_add(AddressTaken& taken, uint32_t line, const LocalDate& date);

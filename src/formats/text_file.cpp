@@ -98,10 +98,12 @@ void text_writer_to(TextWriter& writer, TextSink sink, void* context) {
 }
 
 void text_write(TextWriter& writer, const char* text) {
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c == LF) put_byte(writer, CR);
-        put_byte(writer, static_cast<uint8_t>(*c));
-    }
+    for (const char* c = text; *c != '\0'; ++c) text_putc(writer, *c);
+}
+
+void text_putc(TextWriter& writer, char c) {
+    if (c == LF) put_byte(writer, CR);
+    put_byte(writer, static_cast<uint8_t>(c));
 }
 
 void text_printf(TextWriter& writer, const char* format, ...) {

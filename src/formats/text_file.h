@@ -67,6 +67,8 @@ int text_read_line(TextReader& reader, char* line, size_t capacity);
 // A writer into the caller's sink.
 void text_writer_to(TextWriter& writer, TextSink sink, void* context);
 void text_write(TextWriter& writer, const char* text);
+// One character of any value, NUL included; a line feed goes out as CR LF.
+void text_putc(TextWriter& writer, char c);
 void text_printf(TextWriter& writer, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Hands on what is buffered; false once any byte could not be written.
 bool text_flush(TextWriter& writer);
@@ -79,3 +81,6 @@ void text_close_read(TextReader& reader);
 int text_create(TextWriter& writer, const char* name, FileCreateMode mode);
 // Flushes and closes; false when any byte written since text_create was lost.
 bool text_close_write(TextWriter& writer);
+// The same, with everything written handed to the disk itself before the
+// close, for a file that is to replace another.
+bool text_commit_close_write(TextWriter& writer);

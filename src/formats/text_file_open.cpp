@@ -36,3 +36,11 @@ bool text_close_write(TextWriter& writer) {
     writer.handle = -1;
     return flushed && closed;
 }
+
+bool text_commit_close_write(TextWriter& writer) {
+    const bool flushed = text_flush(writer);
+    const bool committed = writer.handle >= 0 && file_commit(writer.handle) == FILE_OK;
+    const bool closed = writer.handle >= 0 && file_close(writer.handle) == FILE_OK;
+    writer.handle = -1;
+    return flushed && committed && closed;
+}

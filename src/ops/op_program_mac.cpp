@@ -14,6 +14,7 @@ constexpr uint16_t LAST_MAC_WORD = MAC_WORDS - 1;
 
 // Too large for the stack of a small machine.
 TextReader address_list;
+TextReader address_list_copy;  // the same list again, for the log's copy of each line
 TextWriter address_log;
 
 bool write_address(const AdapterRecord& record, const char* mac_text) {
@@ -38,7 +39,7 @@ uint16_t check_list(uint16_t number, const char* file_name, const AddressTaken& 
         return OP_FILE_PROBLEM;
     }
     AddressChoice unused;
-    const AddressScanStatus status = address_scan(address_list, taken, LocalDate{}, nullptr, unused);
+    const AddressScanStatus status = address_scan(address_list, nullptr, taken, LocalDate{}, nullptr, unused);
     text_close_read(address_list);
     if (status == ADDRESS_SCAN_OK) return OP_OK;
     out_printf(MSG_FILE_READ_ERROR, number, file_name);
@@ -46,26 +47,48 @@ uint16_t check_list(uint16_t number, const char* file_name, const AddressTaken& 
 }
 
 // Writes the complete log before anything is programmed: an address never
-// goes into a card unless the log records it as taken.
+// goes into a card unless the log records it as taken. The new log replaces
+// the old one only once it is whole and on the disk.
 uint16_t write_log(uint16_t number, const char* file_name, const AddressTaken& taken, const LocalDate& today,
                    AddressChoice& choice) {
+    // The new log's name is about to be created anew: it must not be the list.
+    if (file_same(file_name, ADDRESS_LOG_NEW_NAME)) {
+        out_printf(MSG_FILE_IS_LOG, number, file_name);
+        return OP_FILE_PROBLEM;
+    }
     if (!text_open_read(address_list, file_name)) {
         out_printf(MSG_FILE_READ_ERROR, number, file_name);
         return OP_FILE_PROBLEM;
     }
-    if (text_create(address_log, ADDRESS_LOG_NAME, FILE_REPLACE) != FILE_OK) {
+    if (!text_open_read(address_list_copy, file_name)) {
         text_close_read(address_list);
-        out_printf(MSG_FILE_ACCESS_ERROR, number, ADDRESS_LOG_NAME);
-        return OP_FILE_PROBLEM;
-    }
-    const AddressScanStatus status = address_scan(address_list, taken, today, &address_log, choice);
-    text_close_read(address_list);
-    const bool logged = text_close_write(address_log);
-    if (status != ADDRESS_SCAN_OK) {
         out_printf(MSG_FILE_READ_ERROR, number, file_name);
         return OP_FILE_PROBLEM;
     }
-    if (!logged) {
+    if (text_create(address_log, ADDRESS_LOG_NEW_NAME, FILE_REPLACE) != FILE_OK) {
+        text_close_read(address_list);
+        text_close_read(address_list_copy);
+        out_printf(MSG_FILE_ACCESS_ERROR, number, ADDRESS_LOG_NAME);
+        return OP_FILE_PROBLEM;
+    }
+    const AddressScanStatus status =
+        address_scan(address_list, &address_list_copy, taken, today, &address_log, choice);
+    text_close_read(address_list);
+    text_close_read(address_list_copy);
+    const bool written = text_commit_close_write(address_log);
+    if (status != ADDRESS_SCAN_OK) {
+        file_remove(ADDRESS_LOG_NEW_NAME);
+        out_printf(MSG_FILE_READ_ERROR, number, file_name);
+        return OP_FILE_PROBLEM;
+    }
+    if (!written) {
+        file_remove(ADDRESS_LOG_NEW_NAME);
+        out_printf(MSG_FILE_ACCESS_ERROR, number, ADDRESS_LOG_NAME);
+        return OP_FILE_PROBLEM;
+    }
+    // Where the old log had to be deleted first, a rename that then fails
+    // leaves the new log under its temporary name: it is kept.
+    if (file_rename_replace(ADDRESS_LOG_NEW_NAME, ADDRESS_LOG_NAME) != FILE_OK) {
         out_printf(MSG_FILE_ACCESS_ERROR, number, ADDRESS_LOG_NAME);
         return OP_FILE_PROBLEM;
     }

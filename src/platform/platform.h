@@ -66,14 +66,25 @@ enum FileStatus {
     FILE_ERROR = -1,   // cannot be opened or created
     FILE_EXISTS = -2,  // FILE_NEW_ONLY and a file of that name is there
 };
+// Only a regular file opens for reading: a device, a pipe or a directory
+// would be read for ever or is no file at all (FILE_ERROR).
 int file_open_read(const char* name);
 int file_create(const char* name, FileCreateMode mode);
 // Bytes read (0 at the end of the file) or FILE_ERROR.
 int file_read(int handle, void* buffer, size_t size);
 // Bytes written or FILE_ERROR.
 int file_write(int handle, const void* data, size_t size);
+// Hands everything written so far to the disk itself, so that it survives
+// a power cut: FILE_OK or FILE_ERROR.
+int file_commit(int handle);
 // FILE_OK, or FILE_ERROR when data could not be committed.
 int file_close(int handle);
+// Gives the closed file `from` the name `to`, replacing a file of that name
+// (where the system cannot rename over a file, it is deleted first):
+// FILE_OK or FILE_ERROR (then `from` may still be there).
+int file_rename_replace(const char* from, const char* to);
+// Deletes a file: FILE_OK or FILE_ERROR.
+int file_remove(const char* name);
 bool file_exists(const char* name);
 // True when the two names lead to one and the same file (links, letter case
 // and paths included); false when either does not exist.

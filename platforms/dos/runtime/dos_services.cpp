@@ -10,11 +10,14 @@ constexpr uint8_t FN_OPEN = 0x3D;
 constexpr uint8_t FN_CLOSE = 0x3E;
 constexpr uint8_t FN_READ = 0x3F;
 constexpr uint8_t FN_WRITE = 0x40;
+constexpr uint8_t FN_DELETE = 0x41;
 constexpr uint8_t FN_ATTRIBUTES = 0x43;
 constexpr uint8_t FN_IOCTL = 0x44;
 constexpr uint8_t FN_TERMINATE = 0x4C;
+constexpr uint8_t FN_RENAME = 0x56;
 constexpr uint8_t FN_CREATE_NEW = 0x5B;
 constexpr uint8_t FN_TRUENAME = 0x60;
+constexpr uint8_t FN_COMMIT = 0x68;
 constexpr uint8_t SUB_GET_ATTRIBUTES = 0x00;
 constexpr uint8_t SUB_GET_DEVICE_INFO = 0x00;
 constexpr uint16_t DEVICE_INFO_IS_DEVICE = 0x0080;
@@ -68,6 +71,17 @@ DosResult dos_write(uint16_t handle, const void* data, uint16_t size) {
 }
 
 DosResult dos_close(uint16_t handle) { return call_with(FN_CLOSE, 0, handle, 0, nullptr); }
+
+DosResult dos_commit(uint16_t handle) { return call_with(FN_COMMIT, 0, handle, 0, nullptr); }
+
+DosResult dos_delete(const char* name) { return call_with(FN_DELETE, 0, 0, 0, name); }
+
+// The new name goes in ES:DI; ES is the one segment already.
+DosResult dos_rename(const char* from, const char* to) {
+    DosRegisters r{ah_al(FN_RENAME, 0), 0, 0, offset_of(from), 0, offset_of(to), false};
+    dos_call(r);
+    return {!r.carry, r.ax};
+}
 
 DosResult dos_get_attributes(const char* name) {
     DosRegisters r{ah_al(FN_ATTRIBUTES, SUB_GET_ATTRIBUTES), 0, 0, offset_of(name), 0, 0, false};

@@ -26,6 +26,7 @@ struct DosResult {
     uint16_t value;
 };
 
+constexpr uint16_t DOS_ERROR_INVALID_FUNCTION = 0x01;
 constexpr uint16_t DOS_ERROR_FILE_EXISTS = 0x50;
 constexpr uint16_t DOS_ATTRIBUTE_NONE = 0x00;
 constexpr uint8_t DOS_OPEN_READ_ONLY = 0x00;
@@ -38,6 +39,9 @@ DosResult dos_create_new(const char* name);  // fails when the name exists
 DosResult dos_read(uint16_t handle, void* buffer, uint16_t size);
 DosResult dos_write(uint16_t handle, const void* data, uint16_t size);
 DosResult dos_close(uint16_t handle);
+DosResult dos_commit(uint16_t handle);  // DOS 3.3 on; earlier ones write at close
+DosResult dos_delete(const char* name);
+DosResult dos_rename(const char* from, const char* to);  // fails when `to` exists
 DosResult dos_get_attributes(const char* name);
 DosResult dos_truename(const char* name, char (&canonical)[DOS_TRUENAME_CAPACITY]);
 
