@@ -10,13 +10,16 @@ constexpr uint16_t REG_CLASS = 0x08;
 constexpr uint16_t REG_HEADER_TYPE = 0x0E;              // read as the dword at 0x0C
 constexpr uint32_t HEADER_MULTI_FUNCTION = 0x00800000;  // bit 7 of the header-type byte
 constexpr uint32_t NO_FUNCTION = 0xFFFFFFFF;
+// Configuration addresses carry 8 bits of bus number: a bus past this one
+// would wrap to bus 0 and list every card again.
+constexpr uint16_t LAST_BUS = 255;
 
 // What the scan carries between functions and passes.
 struct ScanState {
     PciFunctionVisitor visit;
     void* context;
     bool found;
-    int16_t bus_limit;
+    int32_t bus_limit;  // wide enough for a bridge in every function
 };
 
 bool is_bridge(uint32_t class_dword) {
@@ -46,8 +49,9 @@ void scan_device(ScanState& scan, uint16_t bus, uint16_t device) {
 }
 
 void scan_pass(ScanState& scan) {
-    // The bound is read afresh at every bus, so a bridge extends this pass.
-    for (uint16_t bus = 0; static_cast<int16_t>(bus) < scan.bus_limit; ++bus) {
+    // The bound is read afresh at every bus, so a bridge extends this pass,
+    // but never past the last bus there is.
+    for (uint16_t bus = 0; bus <= LAST_BUS && static_cast<int32_t>(bus) < scan.bus_limit; ++bus) {
         if (bus == 0) --scan.bus_limit;
         for (uint16_t device = 0; device < pci_state.devices_per_bus; ++device) scan_device(scan, bus, device);
     }
