@@ -7,6 +7,7 @@
 #include "ops/op_dump_eeprom.h"
 #include "ops/op_program_image.h"
 #include "ops/op_program_mac.h"
+#include "ops/op_result.h"
 #include "ops/option_toggles.h"
 #include "ops/word_ops.h"
 
@@ -29,8 +30,11 @@ uint16_t program_address(const Options& o) {
                           address_lines);
 }
 
+// A card whose image did not go in gets no address: the address would be
+// used up on a card that goes back to the bench anyway.
 uint16_t program_image_and_address(const Options& o) {
-    run_result = program_image(o);
+    const uint16_t image = program_image(o);
+    if (image != OP_OK) return image;
     return program_address(o);
 }
 
@@ -79,10 +83,16 @@ constexpr Action AFTER_TOGGLES[] = {
     {&Options::data_only, program_image},
 };
 
+// The run ends with its first failure: a later action that succeeds, on this
+// card or the next, must not hide it from a production script.
+void note_result(uint16_t result) {
+    if (run_result == OP_OK) run_result = result;
+}
+
 template <int N>
 void perform_list(const Action (&actions)[N], const Options& options) {
     for (const Action& action : actions) {
-        if (options.*action.flag) run_result = action.perform(options);
+        if (options.*action.flag) note_result(action.perform(options));
     }
 }
 
@@ -92,7 +102,7 @@ void perform_toggles(const Options& options) {
         if (setting == OPTION_UNCHANGED) continue;
         const OptionBit& row = OPTION_BITS[bit];
         out_printf(setting == OPTION_ENABLE ? row.enable_message : row.disable_message, adapter_number());
-        run_result = op_toggle_option(*current_adapter, adapter_number(), row, setting);
+        note_result(op_toggle_option(*current_adapter, adapter_number(), row, setting));
         out_text(MSG_DONE);
     }
 }

@@ -4,7 +4,8 @@
 #include "cli/options.h"
 
 // Performs, in their fixed order, every action the options ask for on
-// current_adapter, and leaves the result of the last one in run_result.
+// current_adapter. run_result keeps the first failure of the run (0 while
+// every action succeeded).
 void perform_actions(const Options& options);
 
 // Forgets what an earlier run in the same process left behind: the lines of

@@ -2,14 +2,12 @@
 
 namespace {
 
-constexpr uint32_t LONG_MAX_MAGNITUDE = 0x7FFFFFFFu;
-constexpr uint32_t LONG_MIN_MAGNITUDE = 0x80000000u;
+constexpr uint32_t WORD_MAX = 0xFFFF;
+constexpr uint32_t DECIMAL_LIMIT = 0x7FFFFFFFu;
 constexpr uint32_t BASE_HEX = 16;
 constexpr uint32_t BASE_OCTAL = 8;
 constexpr uint32_t BASE_DECIMAL = 10;
 constexpr int NOT_A_DIGIT = 99;
-
-bool is_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 int digit_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -26,43 +24,37 @@ bool read_sign(const char*& p) {
     return *p++ == '-';
 }
 
-// "0x" counts as a prefix only when a hexadecimal digit follows; otherwise the
-// 0 alone is the number and the 'x' ends it.
-uint32_t read_base(const char*& p) {
-    if (p[0] != '0') return BASE_DECIMAL;
-    if ((p[1] == 'x' || p[1] == 'X') && is_digit_of(p[2], BASE_HEX)) {
-        p += 2;
-        return BASE_HEX;
-    }
-    return BASE_OCTAL;
-}
-
 }  // namespace
 
-bool number_parse_auto_base(const char* text, int32_t& value) {
+bool number_parse_word(const char* text, uint16_t& value) {
     const char* p = text;
-    while (is_white_space(*p)) ++p;
-    const bool negative = read_sign(p);
-    const uint32_t base = read_base(p);
-    if (!is_digit_of(*p, base)) return false;
-    const uint32_t limit = negative ? LONG_MIN_MAGNITUDE : LONG_MAX_MAGNITUDE;
-    uint32_t magnitude = 0;
-    for (; is_digit_of(*p, base); ++p) {
-        const uint32_t digit = static_cast<uint32_t>(digit_value(*p));
-        magnitude = (magnitude > (limit - digit) / base) ? limit : magnitude * base + digit;
+    uint32_t base = BASE_DECIMAL;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        base = BASE_HEX;
+        p += 2;
+    } else if (p[0] == '0') {
+        base = BASE_OCTAL;  // "0" alone is an octal number too
     }
-    value = negative ? static_cast<int32_t>(0u - magnitude) : static_cast<int32_t>(magnitude);
+    if (*p == '\0') return false;
+    uint32_t number = 0;
+    for (; *p != '\0'; ++p) {
+        if (!is_digit_of(*p, base)) return false;
+        number = number * base + static_cast<uint32_t>(digit_value(*p));
+        if (number > WORD_MAX) return false;
+    }
+    value = static_cast<uint16_t>(number);
     return true;
 }
 
-int16_t number_parse_decimal16(const char* text) {
+int32_t number_parse_decimal(const char* text) {
     const char* p = text;
     while (*p == ' ' || *p == '\t') ++p;
     const bool negative = read_sign(p);
-    // Unsigned arithmetic wraps, and the low 16 bits of the wrapped sum are
-    // those of the full number however many digits there are.
-    uint16_t number = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) number = static_cast<uint16_t>(number * BASE_DECIMAL + (*p - '0'));
-    if (negative) number = static_cast<uint16_t>(0u - number);
-    return static_cast<int16_t>(number);
+    uint32_t magnitude = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        const uint32_t digit = static_cast<uint32_t>(*p - '0');
+        magnitude = magnitude > (DECIMAL_LIMIT - digit) / BASE_DECIMAL ? DECIMAL_LIMIT
+                                                                      : magnitude * BASE_DECIMAL + digit;
+    }
+    return negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);
 }

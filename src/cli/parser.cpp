@@ -20,7 +20,12 @@ ParseResult positional_form(ParseState& state, const char* image_name) {
     if (!stored.go_on) return stored;
     const char* second = parse_take_next(state);
     if (second == nullptr) return parse_fail(MESSAGE_NO_MAP_FILE, EXIT_FILE_PROBLEM);
-    if (!arg_is_switch(second)) return parse_store_file_name(options.address_operand, second);
+    if (!arg_is_switch(second)) {
+        const ParseResult named = parse_store_file_name(options.address_operand, second);
+        // The later of an address file and "-MAC=" is the address source.
+        if (named.go_on) options.mac_from_command_line = 0;
+        return named;
+    }
     if (arg_starts_with(second, MAC_SWITCH)) return parse_store_mac_text(options, second + MAC_SWITCH_CHARS);
     return parse_fail("ERROR: No Map file or MAC address supplied. \n", EXIT_FILE_PROBLEM);
 }

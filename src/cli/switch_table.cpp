@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int16_t NIC_NUMBER_MAX = 9;  // 0 and 9 pass but name no slot
+constexpr int32_t NIC_NUMBER_MAX = 9;  // 0 and 9 pass but name no slot
 
 ParseResult set_flags(ParseState& state, const SwitchRow& row, const char*) {
     state.options.*row.set_flag = 1;
@@ -17,12 +17,15 @@ ParseResult set_flags(ParseState& state, const SwitchRow& row, const char*) {
 }
 
 // Operands are taken as they stand, even when they look like switches; a
-// missing one means the operator needs the help pages.
+// missing one means the operator needs the help pages. One that is not a
+// whole word-sized number ends the run before any adapter is touched: read
+// as anything else, it would name another word or write another value.
 ParseResult read_operand(ParseState& state, uint16_t Options::*field) {
     const char* operand = parse_take_next(state);
     if (operand == nullptr) return {false, show_help_pages()};
-    int32_t value = 0;
-    if (number_parse_auto_base(operand, value)) state.options.*field = static_cast<uint16_t>(value);
+    if (!number_parse_word(operand, state.options.*field)) {
+        return parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
+    }
     return PARSE_GO_ON;
 }
 
@@ -39,7 +42,7 @@ ParseResult select_all(ParseState& state, const SwitchRow&, const char*) {
 }
 
 ParseResult select_one(ParseState& state, const SwitchRow& row, const char* argument) {
-    const int16_t number = number_parse_decimal16(argument + row.prefix_length);
+    const int32_t number = number_parse_decimal(argument + row.prefix_length);
     if (number < 0 || number > NIC_NUMBER_MAX) return parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
     if (number >= 1 && number <= MAX_ADAPTERS) state.options.selected[number - 1] = 1;
     return PARSE_GO_ON;
@@ -63,7 +66,10 @@ ParseResult take_file_operand(ParseState& state, char (&field)[OPTION_TEXT_CHARS
 
 ParseResult address_file(ParseState& state, const SwitchRow&, const char*) {
     state.options.address_only = 1;
-    return take_file_operand(state, state.options.address_operand, "ERROR: No Address file supplied.\n");
+    const ParseResult taken = take_file_operand(state, state.options.address_operand, "ERROR: No Address file supplied.\n");
+    // The file is now the address source: an earlier "-MAC=" no longer is.
+    if (taken.go_on) state.options.mac_from_command_line = 0;
+    return taken;
 }
 
 ParseResult image_file(ParseState& state, const SwitchRow&, const char*) {

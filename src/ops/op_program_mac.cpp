@@ -41,9 +41,16 @@ uint16_t check_list(uint16_t number, const char* file_name, const AddressTaken& 
     AddressChoice unused;
     const AddressScanStatus status = address_scan(address_list, nullptr, taken, LocalDate{}, nullptr, unused);
     text_close_read(address_list);
-    if (status == ADDRESS_SCAN_OK) return OP_OK;
-    out_printf(MSG_FILE_READ_ERROR, number, file_name);
-    return OP_FILE_PROBLEM;
+    if (status != ADDRESS_SCAN_OK) {
+        out_printf(MSG_FILE_READ_ERROR, number, file_name);
+        return OP_FILE_PROBLEM;
+    }
+    // A list used up is an error, not a card left with its old address.
+    if (!unused.found) {
+        out_printf(MSG_NO_UNUSED_ADDRESS, number, file_name);
+        return OP_FILE_PROBLEM;
+    }
+    return OP_OK;
 }
 
 // Writes the complete log before anything is programmed: an address never
@@ -102,15 +109,23 @@ uint16_t program_from_file(const AdapterRecord& record, uint16_t number, const c
     AddressChoice choice;
     const uint16_t logged = write_log(number, file_name, taken, today, choice);
     if (logged != OP_OK) return logged;
-    if (!choice.found) return OP_OK;
+    // The list changed since it was checked and has no unused line now.
+    if (!choice.found) {
+        out_printf(MSG_NO_UNUSED_ADDRESS, number, file_name);
+        return OP_FILE_PROBLEM;
+    }
     // Taken even if the card does not take it: part of it may be in the card.
     address_taken_add(taken, choice.line, today);
     return write_address(record, choice.mac_text) ? OP_OK : OP_WRITE_FAILED;
 }
 
-uint16_t program_from_text(const AdapterRecord& record, const char* mac_text) {
-    // Anything but 12 hexadecimal digits is no address: nothing to program.
-    if (leading_hex_digits(mac_text) < static_cast<size_t>(MAC_TEXT_DIGITS)) return OP_OK;
+uint16_t program_from_text(const AdapterRecord& record, uint16_t number, const char* mac_text) {
+    // Anything but 12 hexadecimal digits is no address: nothing is programmed,
+    // and the operator is told so.
+    if (leading_hex_digits(mac_text) < static_cast<size_t>(MAC_TEXT_DIGITS)) {
+        out_printf(MSG_NOT_AN_ADDRESS, number, mac_text);
+        return OP_FILE_PROBLEM;
+    }
     return write_address(record, mac_text) ? OP_OK : OP_WRITE_FAILED;
 }
 
@@ -121,7 +136,7 @@ uint16_t op_program_mac(AdapterRecord& record, uint16_t number, const char* oper
     const uint16_t checked = op_check_word(record, number, LAST_MAC_WORD);
     if (checked != OP_OK) return checked;
     const uint16_t result =
-        from_command_line ? program_from_text(record, operand) : program_from_file(record, number, operand, taken);
+        from_command_line ? program_from_text(record, number, operand) : program_from_file(record, number, operand, taken);
     if (result == OP_FILE_PROBLEM) return result;
     read_mac_into_record(record);
     if (result == OP_OK) out_printf(MSG_MAC_DONE, number, record.mac_text);
