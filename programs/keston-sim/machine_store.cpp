@@ -122,7 +122,7 @@ void sync_directory(const std::string& directory) {
 std::string default_machine_text() { return machine_text(default_machine_json()); }
 
 int machine_from_text(const std::string& text, const std::string& name, LoadedMachine& loaded, std::string& error) {
-    const std::string shown = name.empty() ? std::string("built-in machine") : excerpt(name);
+    const std::string shown = name.empty() ? std::string("built-in machine") : name;
     if (nesting_depth(text) > MAX_NESTING) {
         error = shown + ": nested deeper than " + std::to_string(MAX_NESTING) + " levels";
         return EX_DATA_ERROR;
@@ -157,18 +157,18 @@ int load_machine(const std::string& path, LoadedMachine& loaded, std::string& er
     }
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr) {
-        error = excerpt(path) + ": cannot read the machine file (" + system_error() + ")";
+        error = path + ": cannot read the machine file (" + system_error() + ")";
         return EX_NO_INPUT;
     }
     loaded.target = resolved;
     const int status = open_locked(loaded.target, loaded.lock_fd, error);
     if (status != 0) {
-        error = excerpt(path) + ": " + error;
+        error = path + ": " + error;
         return status;
     }
     std::string text;
     if (!read_all(loaded.lock_fd, text)) {
-        error = excerpt(path) + ": cannot read the machine file (" + system_error() + ")";
+        error = path + ": cannot read the machine file (" + system_error() + ")";
         return EX_NO_INPUT;
     }
     return machine_from_text(text, path, loaded, error);
@@ -185,7 +185,7 @@ bool is_machine_file(const LoadedMachine& loaded, const std::string& path) {
 bool store_machine(const LoadedMachine& loaded, std::string& error) {
     const nlohmann::json state = machine_state_to_json(loaded.description, loaded.machine);
     if (state == loaded.description) return true;
-    const std::string shown = excerpt(loaded.path);
+    const std::string& shown = loaded.path;
     struct stat original {};
     if (::stat(loaded.target.c_str(), &original) != 0) {
         error = shown + ": cannot replace the machine file (" + system_error() + ")";

@@ -68,12 +68,40 @@ const AddressCase ADDRESS_CASES[] = {
      0,
      "02AB3C4D5E70\t6/15/1999\r\nList B\r\n02AB3C4D5E71 x\r\n"},
     {"nothing_left", "02AB3C4D5E6F\t6/14/1999\r\nEnd\r\n", {}, nullptr, 0, "02AB3C4D5E6F\t6/14/1999\r\nE\r\n"},
-    {"long_line_read_in_pieces",
-     std::string(79, 'x') + "02AB3C4D5E6F\r\n",
+    // A line is the whole physical line: digits past column 79 do not start
+    // a line of their own, and a mark past it still marks the line used.
+    {"long_line_is_one_line",
+     std::string(79, 'x') + "02AB3C4D5E6F\r\n02AB3C4D5E70\r\n",
      {},
-     "02AB3C4D5E6F",
+     "02AB3C4D5E70",
      1,
-     "\r\n02AB3C4D5E6F\t6/15/1999\r\n"},
+     "\r\n02AB3C4D5E70\t6/15/1999\r\n"},
+    {"used_mark_past_column_79",
+     "024858A00101  given as RMA replacement board to customer 4711, tested OK on bench 4 on 6/14/1999\r\n"
+     "024858A00102\r\n",
+     {},
+     "024858A00102",
+     1,
+     "024858A00101  given as RMA replacement board to customer 4711, tested OK on bench 4 on 6/14/1999\r\n"
+     "024858A00102\t6/15/1999\r\n"},
+    {"nul_before_the_date",
+     std::string("024858A00101 \0 6/14/1999\r\n024858A00102\r\n", 40),
+     {},
+     "024858A00102",
+     1,
+     std::string("024858A00101 \0 6/14/1999\r\n024858A00102\t6/15/1999\r\n", 50)},
+    {"long_lines_after_the_taken_one_are_copied_whole",
+     "02AB3C4D5E70\r\n" + std::string(300, 'y') + "\r\n",
+     {},
+     "02AB3C4D5E70",
+     0,
+     "02AB3C4D5E70\t6/15/1999\r\n" + std::string(300, 'y') + "\r\n"},
+    {"hundred_digits_logged_in_full",
+     std::string(100, 'A') + " spare\r\n",
+     {},
+     "AAAAAAAAAAAA",
+     0,
+     std::string(100, 'A') + "\t6/15/1999\r\n"},
     {"ctrl_z_ends_the_list",
      "Addresses\r\n\x1A"
      "02AB3C4D5E6F\r\n",
@@ -98,12 +126,14 @@ TEST_P(AddressScanTest, TakesTheNextUnusedLineAndLogsEveryLine) {
     AddressTaken taken{};
     for (const TakenLine& line : c.taken) ASSERT_TRUE(address_taken_add(taken, line.line, line.date));
     TextReader reader;
+    TextReader copy;
     text_reader_from_bytes(reader, reinterpret_cast<const uint8_t*>(c.list.data()), c.list.size());
+    text_reader_from_bytes(copy, reinterpret_cast<const uint8_t*>(c.list.data()), c.list.size());
     CollectedBytes log;
     TextWriter writer;
     writer_into(writer, log);
     AddressChoice choice;
-    ASSERT_EQ(address_scan(reader, taken, JUNE_15_1999, &writer, choice), ADDRESS_SCAN_OK);
+    ASSERT_EQ(address_scan(reader, &copy, taken, JUNE_15_1999, &writer, choice), ADDRESS_SCAN_OK);
     ASSERT_TRUE(text_flush(writer));
     EXPECT_EQ(log.bytes, c.log);
     ASSERT_EQ(choice.found, c.address != nullptr);
@@ -128,12 +158,14 @@ class AddressDateTest : public ::testing::TestWithParam<DateCase> {};
 TEST_P(AddressDateTest, MonthDayAndFourDigitYearWithoutLeadingZeros) {
     const std::string list = "02AB3C4D5E6F\r\n";
     TextReader reader;
+    TextReader copy;
     text_reader_from_bytes(reader, reinterpret_cast<const uint8_t*>(list.data()), list.size());
+    text_reader_from_bytes(copy, reinterpret_cast<const uint8_t*>(list.data()), list.size());
     CollectedBytes log;
     TextWriter writer;
     writer_into(writer, log);
     AddressChoice choice;
-    ASSERT_EQ(address_scan(reader, AddressTaken{}, GetParam().date, &writer, choice), ADDRESS_SCAN_OK);
+    ASSERT_EQ(address_scan(reader, &copy, AddressTaken{}, GetParam().date, &writer, choice), ADDRESS_SCAN_OK);
     ASSERT_TRUE(text_flush(writer));
     EXPECT_EQ(log.bytes, GetParam().log);
 }
@@ -149,7 +181,7 @@ TEST(AddressScanErrorTest, AReadErrorStopsTheScan) {
     TextReader reader;
     reader_over(reader, source);
     AddressChoice choice;
-    EXPECT_EQ(address_scan(reader, AddressTaken{}, JUNE_15_1999, nullptr, choice), ADDRESS_SCAN_READ_ERROR);
+    EXPECT_EQ(address_scan(reader, nullptr, AddressTaken{}, JUNE_15_1999, nullptr, choice), ADDRESS_SCAN_READ_ERROR);
 }
 
 TEST(AddressTakenTest, HoldsTwoLinesForEveryAdapterAndNoMore) {
