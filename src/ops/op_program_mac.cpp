@@ -93,9 +93,11 @@ uint16_t write_log(uint16_t number, const char* file_name, const AddressTaken& t
         out_printf(MSG_FILE_ACCESS_ERROR, number, ADDRESS_LOG_NAME);
         return OP_FILE_PROBLEM;
     }
-    // Where the old log had to be deleted first, a rename that then fails
-    // leaves the new log under its temporary name: it is kept.
     if (file_rename_replace(ADDRESS_LOG_NEW_NAME, ADDRESS_LOG_NAME) != FILE_OK) {
+        // Where the old log had to be deleted first and the rename then
+        // failed, the new log under its temporary name is the only record
+        // left: it is kept. Otherwise the old log stands and the new goes.
+        if (file_exists(ADDRESS_LOG_NAME)) file_remove(ADDRESS_LOG_NEW_NAME);
         out_printf(MSG_FILE_ACCESS_ERROR, number, ADDRESS_LOG_NAME);
         return OP_FILE_PROBLEM;
     }

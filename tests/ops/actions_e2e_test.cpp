@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DumpNameCase{"before_mac_alone", {"-NIC=1", "-MAC=024858CC0001", "-DUMP"}, "58000001.EEP"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
-// Exit codes: an earlier result is replaced by any later one, on the same
-// adapter or on a later one.
+// Exit codes: the run ends with its first failure; a later success, on the
+// same adapter or on a later one, never hides it.
 struct ExitCase {
     const char* name;
     int failing_slot;  // -1: none; the adapter whose word 5 has a stuck bit
@@ -97,12 +97,12 @@ struct ExitCase {
 void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 
 const ExitCase EXIT_CASES[] = {
-    {"fails_on_the_first_then_succeeds_on_the_second", 0, {"-ALL", "-WW", "5", "0"}, false, 0},
+    {"fails_on_the_first_then_succeeds_on_the_second", 0, {"-ALL", "-WW", "5", "0"}, false, 6},
     {"succeeds_on_the_first_then_fails_on_the_second", 1, {"-ALL", "-WW", "5", "0"}, false, 6},
-    {"a_later_action_replaces_a_failure", 1, {"-ALL", "-WW", "5", "0", "-DUMP"}, false, 0},
+    {"a_later_dump_keeps_a_failure", 1, {"-ALL", "-WW", "5", "0", "-DUMP"}, false, 6},
     {"the_dump_decides_after_a_good_write", -1, {"-NIC=1", "-WW", "5", "0", "-DUMP"}, true, 8},
-    {"a_toggle_replaces_a_failure", 0, {"-NIC=1", "-WW", "5", "0", "-BD"}, false, 0},
-    {"unreadable_image_then_good_address", -1, {"-NIC=1", "missing.img", LIST.c_str()}, false, 0},
+    {"a_toggle_keeps_a_failure", 0, {"-NIC=1", "-WW", "5", "0", "-BD"}, false, 6},
+    {"unreadable_image_then_no_address", -1, {"-NIC=1", "missing.img", LIST.c_str()}, false, 8},
     {"good_image_then_missing_address_file", -1, {"-NIC=1", IMAGE.c_str(), "missing.txt"}, false, 8},
     {"adapter_number_beyond_the_adapters", 0, {"-NIC=5", "-WW", "5", "0"}, false, 0},
     {"no_adapter_selected", 0, {"-WW", "5", "0"}, false, 0},
@@ -110,7 +110,7 @@ const ExitCase EXIT_CASES[] = {
 
 class ExitCodeTest : public ActionsTest, public ::testing::WithParamInterface<ExitCase> {};
 
-TEST_P(ExitCodeTest, TheLastActionPerformedDecides) {
+TEST_P(ExitCodeTest, TheFirstFailureDecides) {
     const ExitCase& c = GetParam();
     add_adapter(valid_image(64, 1));
     add_adapter(valid_image(64, 2));

@@ -66,6 +66,7 @@ struct MacTextCase {
     std::vector<std::string> args;
     std::string tail;
     Words after;
+    int exit_code;
 };
 
 void PrintTo(const MacTextCase& c, std::ostream* os) { *os << c.name; }
@@ -76,15 +77,18 @@ const MacTextCase MAC_TEXT_CASES[] = {
     {"lower_case_after_an_image",
      {"-NIC=1", "factory.img", "-MAC=02ab3c4d5e6f"},
      IMAGE_DONE + updated(1, "02AB3C4D5E6F"),
-     with_mac(valid_image(64), 0xAB02, 0x4D3C, 0x6F5E)},
+     with_mac(valid_image(64), 0xAB02, 0x4D3C, 0x6F5E),
+     0},
     {"alone",
      {"-NIC=1", "-MAC=0a1b2c3d4e5f"},
      "Mac address = 0A1B2C3D4E5F\n" + updated(1, "0A1B2C3D4E5F"),
-     with_mac(valid_image(64), 0x1B0A, 0x3D2C, 0x5F4E)},
+     with_mac(valid_image(64), 0x1B0A, 0x3D2C, 0x5F4E),
+     0},
     {"not_all_hexadecimal_programs_nothing",
      {"-NIC=1", "-MAC=02AB3C4D5EXY"},
-     "Mac address = 02AB3C4D5EXY\n" + updated(1, "024858000001"),
-     valid_image(64)},
+     "Mac address = 02AB3C4D5EXY\n\n 1  ERROR: MAC Address <02AB3C4D5EXY> is not 12 hexadecimal digits.",
+     valid_image(64),
+     8},
 };
 
 class MacTextTest : public OpsMachine, public ::testing::WithParamInterface<MacTextCase> {};
@@ -95,7 +99,7 @@ TEST_P(MacTextTest, ProgramsWordsZeroToTwoAndShowsTheAddressReadBack) {
     write_file("factory.img", "4802 0058 0100 0000 0000 0000 0000 0000 7310 0104 4020\r\n");
     run(GetParam().args);
     EXPECT_EQ(tail(), GetParam().tail);
-    EXPECT_EQ(exit_code(), 0);
+    EXPECT_EQ(exit_code(), GetParam().exit_code);
     EXPECT_EQ(words(0), GetParam().after);
     EXPECT_FALSE(exists("eelog.dat"));
 }
@@ -127,14 +131,17 @@ TEST_F(OpsMachine, EachCardOfARunTakesTheNextLine) {
               "024858AA0004\t6/16/1999\r\n");
 }
 
+// A list used up is an error the operator sees, not a card that leaves the
+// bench with its old address; the log stays as it was.
 TEST_F(OpsMachine, ListWithoutAFreeLineProgramsNothing) {
     add_adapter(valid_image(64));
     write_file("list.txt", "Addresses\r\n02AB 3C4D\r\n024858000009\tused 6/1/1999\r\n");
+    write_file("eelog.dat", "OLD\r\n");
     run({"-NIC=1", "-A", "list.txt"});
-    EXPECT_EQ(tail(), updated(1, "024858000001"));
-    EXPECT_EQ(exit_code(), 0);
+    EXPECT_EQ(tail(), "\n 1  ERROR: File <list.txt> has no unused address.");
+    EXPECT_EQ(exit_code(), 8);
     EXPECT_EQ(words(0), valid_image(64));
-    EXPECT_EQ(read_file("eelog.dat"), "Add\r\n02AB\r\n024858000009\tused 6/1/1999\r\n");
+    EXPECT_EQ(read_file("eelog.dat"), "OLD\r\n");
 }
 
 // Lists that are refused before the log is created or anything programmed.
@@ -168,9 +175,10 @@ const ListRefusalCase LIST_REFUSAL_CASES[] = {
     {"list_given_with_a_path_to_the_log",
      [](const std::filesystem::path& folder) { std::filesystem::create_directory(folder / "sub"); }, "sub/../Eelog.Dat",
      "\n 1  ERROR: File <sub/../Eelog.Dat> is the address log."},
-    {"list_cannot_be_read",
+    // A directory is no file: it does not even open.
+    {"list_is_a_directory",
      [](const std::filesystem::path& folder) { std::filesystem::create_directory(folder / "list"); }, "list",
-     "\n 1  ERROR: File <list> Read Error."},
+     "File cannot be opened for reading\n"},
 };
 
 TEST_P(ListRefusalTest, NothingIsProgrammedAndTheOldLogStays) {

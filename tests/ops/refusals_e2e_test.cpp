@@ -32,7 +32,7 @@ std::string outside(const char* offset, int size) {
 const RefusalCase REFUSAL_CASES[] = {
     {"write_one_beyond_64_words", CARD_64, {"-NIC=1", "-WW", "64", "1"}, outside("40", 64), 3},
     {"read_one_beyond_64_words", CARD_64, {"-NIC=1", "-RW", "64"}, outside("40", 64), 3},
-    {"clear_at_a_negative_offset", CARD_64, {"-NIC=1", "-CB", "-1", "1"}, outside("FFFF", 64), 3},
+    {"clear_at_the_last_offset", CARD_64, {"-NIC=1", "-CB", "0xFFFF", "1"}, outside("FFFF", 64), 3},
     {"set_one_beyond_256_words", CARD_256, {"-NIC=1", "-SB", "256", "1"}, outside("100", 256), 3},
     {"write_beyond_with_no_checksum", CARD_256, {"-NIC=1", "-WW", "0x1FF", "1", "-NOCHKSUM"}, outside("1FF", 256), 3},
     {"read_without_size", CARD_ABSENT_EEPROM, {"-NIC=1", "-RW", "3"}, UNKNOWN, 5},

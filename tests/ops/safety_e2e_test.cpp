@@ -1,0 +1,278 @@
+// Careless and hostile input, end to end: operands that are not numbers,
+// address sources that contradict each other, failures that a later success
+// must not hide, address lists used up or with long lines, an address log on
+// a full disk, and files that are no regular files. Each case checks what
+// the operator sees, the exit code, both cards' EEPROM words and the files
+// left behind.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+
+#include "ops_machine.h"
+
+namespace ops_test {
+namespace {
+
+using nlohmann::json;
+using testing_support::fix_checksum;
+using testing_support::valid_image;
+
+// What the folder holds before the run, besides plain files.
+enum SpecialFile { NONE, FIFO, LINK_TO_DEV_ZERO, LINK_TO_DEV_FULL, DIRECTORY };
+
+constexpr const char* ABSENT = "<absent>";
+constexpr const char* CARD_1_MAC = "024858000001";
+constexpr const char* CARD_2_MAC = "024858000002";
+
+struct SafetyCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string tail;
+    int exit_code;
+    std::string mac_1;  // each card's address after the run
+    std::string mac_2;
+    std::map<std::string, std::string> files_before;
+    std::map<std::string, std::string> files_after;  // ABSENT: no such file
+    std::pair<std::string, SpecialFile> special = {"", NONE};
+    std::pair<const char*, json> fault_1 = {nullptr, nullptr};  // a fault of card 1's EEPROM
+    std::map<int, uint16_t> words_1 = {};  // words of card 1 besides the address that change
+};
+
+void PrintTo(const SafetyCase& c, std::ostream* os) { *os << c.name; }
+
+// The card's own words as an image file, so that only a failure shows.
+std::string image_of(const Words& words) {
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i) {
+        text += testing_support::hex(words[i]).substr(2) + (i % 8 == 7 ? "\r\n" : " ");
+    }
+    return text;
+}
+
+const std::string IMAGE = image_of(valid_image(64, 1));
+const std::string BAD = "ERROR: Bad Parameter!\n";
+const std::string CANNOT_OPEN = "File cannot be opened for reading\n";
+const std::string IMAGE_DONE = "\n 1: Eeprom image (excluding MAC Address) updated successfully.";
+const std::string OLD_LOG = "024858A00100\t6/14/1999\r\n";
+const std::string RMA_LINE =
+    "024858A00101  given as RMA replacement board to customer 4711, tested OK on bench 4 on 6/14/1999";
+const std::string NUL_LINE = std::string("024858A00101 \0 6/14/1999", 25);
+
+std::string updated(int adapter, const std::string& mac) {
+    return "\n " + std::to_string(adapter) + ": Eeprom MAC Address updated to " + mac;
+}
+
+std::string word_line(int adapter, const char* offset, const char* value) {
+    return " " + std::to_string(adapter) + "  Word 0x" + offset + " = 0x" + value + "\n";
+}
+
+const SafetyCase SAFETY_CASES[] = {
+    // Numeric operands: one whole number of 16 bits, or nothing happens.
+    {"offset_with_letter_o", {"-NIC=1", "-WW", "O5", "0x1234"}, BAD, 3, CARD_1_MAC, CARD_2_MAC, {}, {}},
+    {"value_without_digits", {"-NIC=1", "-WW", "5", "zz"}, BAD, 3, CARD_1_MAC, CARD_2_MAC, {}, {}},
+    {"offset_that_would_wrap_to_3", {"-NIC=1", "-WW", "65539", "0x1234"}, BAD, 3, CARD_1_MAC, CARD_2_MAC, {}, {}},
+    {"value_beyond_16_bits", {"-NIC=1", "-WW", "5", "0x12345"}, BAD, 3, CARD_1_MAC, CARD_2_MAC, {}, {}},
+    {"offset_with_trailing_text", {"-NIC=1", "-RW", "5x"}, BAD, 3, CARD_1_MAC, CARD_2_MAC, {}, {}},
+    {"octal_with_an_eight", {"-NIC=1", "-SB", "08", "1"}, BAD, 3, CARD_1_MAC, CARD_2_MAC, {}, {}},
+    {"negative_offset", {"-NIC=1", "-CB", "-1", "1"}, BAD, 3, CARD_1_MAC, CARD_2_MAC, {}, {}},
+    {"bad_operand_after_good_switches",
+     {"-ALL", "-BD", "-WW", "5", "1", "-SB", "5", "1x"},
+     BAD, 3, CARD_1_MAC, CARD_2_MAC, {}, {}},
+    {"octal_offset_and_hex_value",
+     {"-NIC=1", "-WW", "010", "0xBEEF", "-NOCHKSUM"},
+     word_line(1, "8", "BEEF"), 0, CARD_1_MAC, CARD_2_MAC, {}, {}, {"", NONE}, {nullptr, nullptr}, {{8, 0xBEEF}}},
+    // Adapter numbers never wrap into a slot.
+    {"nic_65537", {"-NIC=65537", "-WW", "5", "1"}, BAD, 3, CARD_1_MAC, CARD_2_MAC, {}, {}},
+    {"nic_minus_65535", {"-NIC=-65535", "-WW", "5", "1"}, BAD, 3, CARD_1_MAC, CARD_2_MAC, {}, {}},
+    {"nic_without_digits_selects_nothing", {"-NIC=", "-WW", "5", "1"}, "", 0, CARD_1_MAC, CARD_2_MAC, {}, {}},
+
+    // The later of "-MAC=" and an address file is the source.
+    {"mac_then_file_named_like_an_address",
+     {"-NIC=1", "-MAC=024858A00199", "-A", "024858A00150.txt"},
+     "Mac address = 024858A00199\n" + updated(1, "024858A00111"), 0, "024858A00111", CARD_2_MAC,
+     {{"024858A00150.txt", "024858A00111\r\n"}},
+     {{"eelog.dat", "024858A00111\t6/15/1999\r\n"}}},
+    {"file_then_mac",
+     {"-NIC=1", "-A", "024858A00150.txt", "-MAC=024858A00199"},
+     "Mac address = 024858A00199\n" + updated(1, "024858A00199"), 0, "024858A00199", CARD_2_MAC,
+     {{"024858A00150.txt", "024858A00111\r\n"}},
+     {{"eelog.dat", ABSENT}}},
+    {"mac_then_image_and_file",
+     {"-NIC=1", "-MAC=024858A00199", "factory.img", "024858A00150.txt"},
+     "Mac address = 024858A00199\n" + IMAGE_DONE + updated(1, "024858A00111") + updated(1, "024858A00112"), 0,
+     "024858A00112", CARD_2_MAC,
+     {{"factory.img", IMAGE}, {"024858A00150.txt", "024858A00111\r\n024858A00112\r\n"}},
+     {{"eelog.dat", "024858A00111\t6/15/1999\r\n024858A00112\t6/15/1999\r\n"}}},
+
+    // The first failure is the run's exit code; a card whose image failed
+    // uses up no address.
+    {"image_fails_on_a_stuck_bit",
+     {"-NIC=1", "factory.img", "list.txt"},
+     "Error: Writing EEPROM addr 0A failed.", 6, CARD_1_MAC, CARD_2_MAC,
+     {{"factory.img", IMAGE}, {"list.txt", "024858A00101\r\n"}},
+     {{"eelog.dat", ABSENT}, {"list.txt", "024858A00101\r\n"}},
+     {"", NONE}, {"stuck_bits", {{"0x0A", "0x0001"}}}, {{0x0A, 0x4021}}},
+    {"image_missing",
+     {"-ALL", "missing.img", "list.txt"},
+     CANNOT_OPEN + CANNOT_OPEN, 8, CARD_1_MAC, CARD_2_MAC,
+     {{"list.txt", "024858A00101\r\n"}},
+     {{"eelog.dat", ABSENT}}},
+    {"write_fails_then_dump_succeeds",
+     {"-NIC=1", "-WW", "5", "0x1234", "-DUMP"},
+     "Error: Writing EEPROM addr 05 failed.", 6, CARD_1_MAC, CARD_2_MAC, {}, {{"58000001.EEP", ""}},
+     {"", NONE}, {"program_never_ends", true}},
+    {"failure_on_card_1_then_success_on_card_2",
+     {"-ALL", "-WW", "5", "0x1234"},
+     "", 6, CARD_1_MAC, CARD_2_MAC, {}, {},
+     {"", NONE}, {"write_protected", true}},
+
+    // No closing line for an address not programmed.
+    {"list_used_up",
+     {"-NIC=1", "-A", "list.txt"},
+     "\n 1  ERROR: File <list.txt> has no unused address.", 8, CARD_1_MAC, CARD_2_MAC,
+     {{"list.txt", "024858A00101\t6/14/1999\r\n"}, {"eelog.dat", OLD_LOG}},
+     {{"eelog.dat", OLD_LOG}}},
+    {"list_used_up_by_the_first_card",
+     {"-ALL", "-A", "list.txt"},
+     updated(1, "024858A00102") + "\n 2  ERROR: File <list.txt> has no unused address.", 8, "024858A00102",
+     CARD_2_MAC,
+     {{"list.txt", "024858A00101\t6/14/1999\r\n024858A00102\r\n"}},
+     {{"eelog.dat", "024858A00101\t6/14/1999\r\n024858A00102\t6/15/1999\r\n"}}},
+    {"mac_text_of_letters",
+     {"-NIC=1", "-MAC=ZZZZZZZZZZZZ"},
+     "Mac address = ZZZZZZZZZZZZ\n\n 1  ERROR: MAC Address <ZZZZZZZZZZZZ> is not 12 hexadecimal digits.", 8,
+     CARD_1_MAC, CARD_2_MAC, {}, {}},
+    {"mac_text_after_an_image",
+     {"-NIC=1", "factory.img", "-MAC=024858A001XY"},
+     IMAGE_DONE + "\n 1  ERROR: MAC Address <024858A001XY> is not 12 hexadecimal digits.", 8, CARD_1_MAC,
+     CARD_2_MAC, {{"factory.img", IMAGE}}, {}},
+
+    // A list line is the whole physical line.
+    {"used_mark_past_column_79",
+     {"-NIC=1", "-A", "list.txt"},
+     updated(1, "024858A00102"), 0, "024858A00102", CARD_2_MAC,
+     {{"list.txt", RMA_LINE + "\r\n024858A00102\r\n"}},
+     {{"eelog.dat", RMA_LINE + "\r\n024858A00102\t6/15/1999\r\n"}}},
+    {"nul_before_the_date",
+     {"-NIC=1", "-A", "list.txt"},
+     updated(1, "024858A00102"), 0, "024858A00102", CARD_2_MAC,
+     {{"list.txt", NUL_LINE + "\r\n024858A00102\r\n"}},
+     {{"eelog.dat", NUL_LINE + "\r\n024858A00102\t6/15/1999\r\n"}}},
+    {"address_past_column_79_is_no_line_of_its_own",
+     {"-NIC=1", "-A", "list.txt"},
+     updated(1, "024858A00103"), 0, "024858A00103", CARD_2_MAC,
+     {{"list.txt", std::string(79, '-') + "024858A00102\r\n024858A00103\r\n"}},
+     {{"eelog.dat", "\r\n024858A00103\t6/15/1999\r\n"}}},
+
+    // The log is replaced only by a complete new one.
+    {"log_on_a_full_disk",
+     {"-NIC=1", "-A", "list.txt"},
+     "\n 1  ERROR: File <eelog.dat> Access Error.", 8, CARD_1_MAC, CARD_2_MAC,
+     {{"list.txt", "024858A00101\r\n"}, {"eelog.dat", OLD_LOG}},
+     {{"eelog.dat", OLD_LOG}, {"eelog.$$$", ABSENT}},
+     {"eelog.$$$", LINK_TO_DEV_FULL}},
+    {"new_log_cannot_be_created",
+     {"-NIC=1", "-A", "list.txt"},
+     "\n 1  ERROR: File <eelog.dat> Access Error.", 8, CARD_1_MAC, CARD_2_MAC,
+     {{"list.txt", "024858A00101\r\n"}, {"eelog.dat", OLD_LOG}},
+     {{"eelog.dat", OLD_LOG}},
+     {"eelog.$$$", DIRECTORY}},
+    {"list_named_like_the_new_log",
+     {"-NIC=1", "-A", "EELOG.$$$"},
+     "\n 1  ERROR: File <EELOG.$$$> is the address log.", 8, CARD_1_MAC, CARD_2_MAC,
+     {{"eelog.$$$", "024858A00101\r\n"}, {"eelog.dat", OLD_LOG}},
+     {{"eelog.dat", OLD_LOG}, {"eelog.$$$", "024858A00101\r\n"}}},
+    {"old_log_replaced_whole",
+     {"-NIC=1", "-A", "list.txt"},
+     updated(1, "024858A00101"), 0, "024858A00101", CARD_2_MAC,
+     {{"list.txt", "024858A00101\r\n"}, {"eelog.dat", OLD_LOG + OLD_LOG + OLD_LOG}},
+     {{"eelog.dat", "024858A00101\t6/15/1999\r\n"}, {"eelog.$$$", ABSENT}}},
+
+    // Files that are no regular files are refused at once.
+    {"address_file_is_a_fifo", {"-NIC=1", "-A", "list.txt"}, CANNOT_OPEN, 8, CARD_1_MAC, CARD_2_MAC, {},
+     {{"eelog.dat", ABSENT}}, {"list.txt", FIFO}},
+    {"address_file_is_a_device", {"-NIC=1", "-A", "list.txt"}, CANNOT_OPEN, 8, CARD_1_MAC, CARD_2_MAC, {},
+     {{"eelog.dat", ABSENT}}, {"list.txt", LINK_TO_DEV_ZERO}},
+    {"image_file_is_a_fifo", {"-NIC=1", "-D", "factory.img"}, CANNOT_OPEN, 8, CARD_1_MAC, CARD_2_MAC, {}, {},
+     {"factory.img", FIFO}},
+    {"image_file_is_a_device", {"-NIC=1", "-D", "factory.img"}, CANNOT_OPEN, 8, CARD_1_MAC, CARD_2_MAC, {}, {},
+     {"factory.img", LINK_TO_DEV_ZERO}},
+    {"image_file_is_a_directory", {"-NIC=1", "-D", "factory.img"}, CANNOT_OPEN, 8, CARD_1_MAC, CARD_2_MAC, {}, {},
+     {"factory.img", DIRECTORY}},
+    {"image_fifo_with_an_address_file",
+     {"-NIC=1", "factory.img", "list.txt"},
+     CANNOT_OPEN, 8, CARD_1_MAC, CARD_2_MAC,
+     {{"list.txt", "024858A00101\r\n"}},
+     {{"eelog.dat", ABSENT}},
+     {"factory.img", FIFO}},
+};
+
+void make_special(const std::filesystem::path& folder, const std::pair<std::string, SpecialFile>& special) {
+    const std::filesystem::path at = folder / special.first;
+    switch (special.second) {
+        case NONE:
+            break;
+        case FIFO:
+            ASSERT_EQ(mkfifo(at.c_str(), 0644), 0);
+            break;
+        case LINK_TO_DEV_ZERO:
+            std::filesystem::create_symlink("/dev/zero", at);
+            break;
+        case LINK_TO_DEV_FULL:
+            std::filesystem::create_symlink("/dev/full", at);
+            break;
+        case DIRECTORY:
+            std::filesystem::create_directory(at);
+            break;
+    }
+}
+
+// Card 1's words as the case expects them after the run.
+Words expected_card_1(const SafetyCase& c) {
+    Words words = valid_image(64, 1);
+    if (c.mac_1 != CARD_1_MAC) {
+        for (int k = 0; k < 3; ++k) {
+            const uint16_t low = static_cast<uint16_t>(std::stoul(c.mac_1.substr(4 * k, 2), nullptr, 16));
+            const uint16_t high = static_cast<uint16_t>(std::stoul(c.mac_1.substr(4 * k + 2, 2), nullptr, 16));
+            words[static_cast<size_t>(k)] = static_cast<uint16_t>(low | high << 8);
+        }
+    }
+    const bool checksum_kept = c.words_1.empty() || c.mac_1 != CARD_1_MAC || c.fault_1.first != nullptr;
+    for (const auto& [offset, value] : c.words_1) words[static_cast<size_t>(offset)] = value;
+    if (c.mac_1 != CARD_1_MAC || (c.words_1.size() > 0 && c.fault_1.first != nullptr)) fix_checksum(words);
+    (void)checksum_kept;
+    return words;
+}
+
+class SafetyTest : public OpsMachine, public ::testing::WithParamInterface<SafetyCase> {};
+
+TEST_P(SafetyTest, NothingCorruptedHiddenOrLost) {
+    const SafetyCase& c = GetParam();
+    add_adapter(valid_image(64, 1));
+    add_adapter(valid_image(64, 2));
+    if (c.fault_1.first != nullptr) set_fault(0, c.fault_1.first, c.fault_1.second);
+    for (const auto& [name, bytes] : c.files_before) write_file(name, bytes);
+    make_special(folder(), c.special);
+
+    run(c.args);
+    EXPECT_EQ(tail(), c.tail);
+    EXPECT_EQ(exit_code(), c.exit_code);
+    EXPECT_EQ(mac_text(words(0)), c.mac_1);
+    EXPECT_EQ(mac_text(words(1)), c.mac_2);
+    EXPECT_EQ(words(0), expected_card_1(c));
+    EXPECT_EQ(words(1), valid_image(64, 2));
+    for (const auto& [name, bytes] : c.files_after) {
+        if (bytes == ABSENT) {
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path(name)))) << name;
+        } else {
+            EXPECT_EQ(read_file(name), bytes) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, SafetyTest, ::testing::ValuesIn(SAFETY_CASES),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+}  // namespace
+}  // namespace ops_test
