@@ -62,8 +62,11 @@ TEST(MachineWriteBack, GoesThroughASymbolicLinkAndKeepsTheMode) {
 
 TEST(MachineWriteBack, LeavesAReadOnlyFileAlone) {
     SimRunner sim;
-    const std::string text = one_card_machine().dump();
-    sim.dir().write("pc.json", text);
+    sim.dir().write("pc.json", one_card_machine().dump());
+    // A first run writes the file in keston-sim's own notation, so that a
+    // run that changes nothing has nothing to write back.
+    ASSERT_EQ(sim.run_raw(on("pc.json", {"-NIC=1"})).exit_code, 0);
+    const std::string text = sim.dir().read("pc.json");
     fs::permissions(sim.dir().file("pc.json"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const ProcessResult result = sim.run_raw(on("pc.json", {"-NIC=1", "-WW", "5", "0x1234"}));
     EXPECT_EQ(result.exit_code, EX_CANT_CREATE);

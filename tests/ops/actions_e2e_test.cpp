@@ -46,7 +46,7 @@ TEST_F(ActionsTest, EveryKindOfActionInItsFixedOrderOnEachAdapter) {
     // Both cards now end in the same digits: the second dump is refused.
     EXPECT_EQ(tail(), "Mac address = 024858BB0001\n" + adapter(1, "\n 1  Writing EEPROM image to file...") +
                           adapter(2, "\n 2  ERROR: File <58BB0001.EEP> already exists."));
-    EXPECT_EQ(exit_code(), 0);  // the image-only programming came last
+    EXPECT_EQ(exit_code(), 8);  // the second card's refused dump: the run's first failure
     EXPECT_TRUE(exists("58BB0001.EEP"));
 }
 

@@ -130,11 +130,12 @@ const FaultCase FAULT_CASES[] = {
      "Mac address = 02AB3C4D5E6F\n" + failed({1}),
      set_words({{0, 0xAB02}, {1, 0x4F3C}, {2, 0x6F5E}})},
     {"mac_file_protected", "write_protected", true, {"-NIC=1", "-A", "list.txt"}, failed({0, 1, 2}), nothing},
-    {"image_and_mac_never_ending",
+    // The image failed: the card gets no address, so none is used up.
+    {"image_never_ending_then_no_address",
      "program_never_ends",
      true,
      {"-NIC=1", "zeros.img", "list.txt"},
-     failed(range(3, 0x3F) + range(0x3F, 0x3F) + range(0, 2) + range(0x3F, 0x3F)),
+     failed(range(3, 0x3F) + range(0x3F, 0x3F)),
      nothing},
 };
 
@@ -165,7 +166,7 @@ TEST_F(OpsMachine, AnAddressThatDidNotTakeIsStillLoggedAsTaken) {
     write_file("list.txt", "024858AA0100\r\n024858AA0200\r\n");
     run({"-ALL", "-A", "list.txt"});
     EXPECT_EQ(tail(), failed({2}) + "\n 2: Eeprom MAC Address updated to 024858AA0200");
-    EXPECT_EQ(exit_code(), 0);
+    EXPECT_EQ(exit_code(), 6);  // the first card's failure, not hidden by the second's success
     EXPECT_EQ(read_file("eelog.dat"), "024858AA0100\t6/15/1999\r\n024858AA0200\t6/15/1999\r\n");
 }
 

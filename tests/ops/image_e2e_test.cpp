@@ -13,7 +13,7 @@ using testing_support::valid_image;
 using testing_support::word_sum;
 
 const std::string SUCCESS = "\n 1: Eeprom image (excluding MAC Address) updated successfully.";
-const std::string FOLDER = "<folder>";  // the image "file" is a folder: it opens but cannot be read
+const std::string FOLDER = "<folder>";  // the image "file" is a folder: no file to open
 
 struct ImageCase {
     const char* name;
@@ -61,7 +61,8 @@ const ImageCase IMAGE_CASES[] = {
     {"whole_256_word_image", 256, numbers(256), SUCCESS, 0, counting(3, 255)},
     {"missing_file", 64, std::nullopt, "File cannot be opened for reading\n", 8, {}},
     {"more_than_256_numbers", 64, numbers(257), "\n 1  ERROR: File <factory.img> holds more than 256 words.", 8, {}},
-    {"file_that_cannot_be_read", 64, FOLDER, "\n 1  ERROR: File <factory.img> Read Error.", 8, {}},
+    // A directory is no file: it does not even open.
+    {"file_is_a_directory", 64, FOLDER, "File cannot be opened for reading\n", 8, {}},
 };
 
 class ImageTest : public OpsMachine, public ::testing::WithParamInterface<ImageCase> {};

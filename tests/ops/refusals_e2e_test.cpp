@@ -51,7 +51,8 @@ const RefusalCase REFUSAL_CASES[] = {
      "Mac address = 02AB3C4D5E6F\n" + UNKNOWN,
      5},
     {"address_file_without_size", CARD_ABSENT_EEPROM, {"-NIC=1", "-A", "list.txt"}, UNKNOWN, 5},
-    {"image_and_address_without_size", CARD_ABSENT_EEPROM, {"-NIC=1", "factory.img", "list.txt"}, UNKNOWN + UNKNOWN, 5},
+    // The image is refused, so the address step does not run at all.
+    {"image_and_address_without_size", CARD_ABSENT_EEPROM, {"-NIC=1", "factory.img", "list.txt"}, UNKNOWN, 5},
     {"dump_without_size", CARD_ABSENT_EEPROM, {"-NIC=1", "-DUMP"}, UNKNOWN + "Done.\n", 5},
 };
 
@@ -92,7 +93,7 @@ TEST_F(OpsMachine, AnAdapterWithoutRegisterWindowIsNeverTouched) {
     EXPECT_EQ(exit_code(), 5);
     size_t refusals = 0;
     for (size_t at = tail().find(UNKNOWN); at != std::string::npos; at = tail().find(UNKNOWN, at + 1)) ++refusals;
-    EXPECT_EQ(refusals, 10u) << tail();
+    EXPECT_EQ(refusals, 9u) << tail();  // no address step after the refused image
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <map>
 
 #include "ops_machine.h"
@@ -22,6 +23,7 @@ using testing_support::valid_image;
 enum SpecialFile { NONE, FIFO, LINK_TO_DEV_ZERO, LINK_TO_DEV_FULL, DIRECTORY };
 
 constexpr const char* ABSENT = "<absent>";
+constexpr const char* PRESENT = "<present>";
 constexpr const char* CARD_1_MAC = "024858000001";
 constexpr const char* CARD_2_MAC = "024858000002";
 
@@ -37,6 +39,7 @@ struct SafetyCase {
     std::pair<std::string, SpecialFile> special = {"", NONE};
     std::pair<const char*, json> fault_1 = {nullptr, nullptr};  // a fault of card 1's EEPROM
     std::map<int, uint16_t> words_1 = {};  // words of card 1 besides the address that change
+    std::map<int, uint16_t> words_2 = {};
 };
 
 void PrintTo(const SafetyCase& c, std::ostream* os) { *os << c.name; }
@@ -120,12 +123,16 @@ const SafetyCase SAFETY_CASES[] = {
      {{"eelog.dat", ABSENT}}},
     {"write_fails_then_dump_succeeds",
      {"-NIC=1", "-WW", "5", "0x1234", "-DUMP"},
-     "Error: Writing EEPROM addr 05 failed.", 6, CARD_1_MAC, CARD_2_MAC, {}, {{"58000001.EEP", ""}},
+     "Error: Writing EEPROM addr 05 failed. 1  Updating checksum...Error: Writing EEPROM addr 3F failed.Done.\n" +
+         word_line(1, "5", "0000") + "\n 1  Writing EEPROM image to file...Done.\n",
+     6, CARD_1_MAC, CARD_2_MAC, {}, {{"58000001.EEP", PRESENT}},
      {"", NONE}, {"program_never_ends", true}},
     {"failure_on_card_1_then_success_on_card_2",
      {"-ALL", "-WW", "5", "0x1234"},
-     "", 6, CARD_1_MAC, CARD_2_MAC, {}, {},
-     {"", NONE}, {"write_protected", true}},
+     "Error: Writing EEPROM addr 05 failed. 1  Updating checksum...Done.\n" + word_line(1, "5", "0000") +
+         " 2  Updating checksum...Done.\n" + word_line(2, "5", "1234"),
+     6, CARD_1_MAC, CARD_2_MAC, {}, {},
+     {"", NONE}, {"write_protected", true}, {}, {{5, 0x1234}}},
 
     // No closing line for an address not programmed.
     {"list_used_up",
@@ -228,20 +235,24 @@ void make_special(const std::filesystem::path& folder, const std::pair<std::stri
     }
 }
 
-// Card 1's words as the case expects them after the run.
-Words expected_card_1(const SafetyCase& c) {
-    Words words = valid_image(64, 1);
-    if (c.mac_1 != CARD_1_MAC) {
-        for (int k = 0; k < 3; ++k) {
-            const uint16_t low = static_cast<uint16_t>(std::stoul(c.mac_1.substr(4 * k, 2), nullptr, 16));
-            const uint16_t high = static_cast<uint16_t>(std::stoul(c.mac_1.substr(4 * k + 2, 2), nullptr, 16));
-            words[static_cast<size_t>(k)] = static_cast<uint16_t>(low | high << 8);
-        }
+bool has_argument(const SafetyCase& c, const std::string& argument) {
+    return std::find(c.args.begin(), c.args.end(), argument) != c.args.end();
+}
+
+// A card's words as the case expects them after the run: its address, the
+// other words that change, and the checksum made good again after any change
+// unless the case asks to leave it alone.
+Words expected_card(const SafetyCase& c, uint8_t tag, const std::string& mac, const std::map<int, uint16_t>& changes) {
+    Words words = valid_image(64, tag);
+    const bool new_mac = mac_text(words) != mac;
+    for (int k = 0; new_mac && k < 3; ++k) {
+        const uint16_t low = static_cast<uint16_t>(std::stoul(mac.substr(4 * static_cast<size_t>(k), 2), nullptr, 16));
+        const uint16_t high =
+            static_cast<uint16_t>(std::stoul(mac.substr(4 * static_cast<size_t>(k) + 2, 2), nullptr, 16));
+        words[static_cast<size_t>(k)] = static_cast<uint16_t>(low | high << 8);
     }
-    const bool checksum_kept = c.words_1.empty() || c.mac_1 != CARD_1_MAC || c.fault_1.first != nullptr;
-    for (const auto& [offset, value] : c.words_1) words[static_cast<size_t>(offset)] = value;
-    if (c.mac_1 != CARD_1_MAC || (c.words_1.size() > 0 && c.fault_1.first != nullptr)) fix_checksum(words);
-    (void)checksum_kept;
+    for (const auto& [offset, value] : changes) words[static_cast<size_t>(offset)] = value;
+    if (new_mac || (!changes.empty() && !has_argument(c, "-NOCHKSUM"))) fix_checksum(words);
     return words;
 }
 
@@ -260,10 +271,12 @@ TEST_P(SafetyTest, NothingCorruptedHiddenOrLost) {
     EXPECT_EQ(exit_code(), c.exit_code);
     EXPECT_EQ(mac_text(words(0)), c.mac_1);
     EXPECT_EQ(mac_text(words(1)), c.mac_2);
-    EXPECT_EQ(words(0), expected_card_1(c));
-    EXPECT_EQ(words(1), valid_image(64, 2));
+    EXPECT_EQ(words(0), expected_card(c, 1, c.mac_1, c.words_1));
+    EXPECT_EQ(words(1), expected_card(c, 2, c.mac_2, c.words_2));
     for (const auto& [name, bytes] : c.files_after) {
-        if (bytes == ABSENT) {
+        if (bytes == PRESENT) {
+            EXPECT_TRUE(exists(name)) << name;
+        } else if (bytes == ABSENT) {
             EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path(name)))) << name;
         } else {
             EXPECT_EQ(read_file(name), bytes) << name;
