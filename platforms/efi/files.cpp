@@ -97,6 +97,29 @@ int file_close(int handle) {
     return closed == EFI_FILE_DONE ? FILE_OK : FILE_ERROR;
 }
 
+int file_commit(int handle) {
+    OpenFile* open = slot(handle);
+    if (open == nullptr || !open->writable) return FILE_ERROR;
+    return efi_file_flush(open->file) == EFI_FILE_DONE ? FILE_OK : FILE_ERROR;
+}
+
+// The file system renames only to a free name on the same volume: the old
+// file goes first.
+int file_rename_replace(const char* from, const char* to) {
+    ResolvedFileName source;
+    ResolvedFileName target;
+    if (!resolve(from, source) || !resolve(to, target) || !file_exists(from)) return FILE_ERROR;
+    if (efi_volume_identity(source.map) != efi_volume_identity(target.map)) return FILE_ERROR;
+    if (file_exists(to) && efi_file_delete(target.map, target.path) != EFI_FILE_DONE) return FILE_ERROR;
+    return efi_file_rename(source.map, source.path, target.path) == EFI_FILE_DONE ? FILE_OK : FILE_ERROR;
+}
+
+int file_remove(const char* name) {
+    ResolvedFileName resolved;
+    if (!resolve(name, resolved)) return FILE_ERROR;
+    return efi_file_delete(resolved.map, resolved.path) == EFI_FILE_DONE ? FILE_OK : FILE_ERROR;
+}
+
 bool file_exists(const char* name) {
     ResolvedFileName resolved;
     EfiFile* file = nullptr;

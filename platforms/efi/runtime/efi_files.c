@@ -118,3 +118,40 @@ int efi_file_close(EfiFile* file, int commit) {
     handle->Close(handle);
     return flushed == EFI_SUCCESS ? EFI_FILE_DONE : EFI_FILE_FAILED;
 }
+
+int efi_file_flush(EfiFile* file) {
+    EFI_FILE_HANDLE handle = (EFI_FILE_HANDLE)file;
+    return handle->Flush(handle) == EFI_SUCCESS ? EFI_FILE_DONE : EFI_FILE_FAILED;
+}
+
+int efi_file_delete(const char* map, const char* path) {
+    EfiFile* file = NULL;
+    const int opened = efi_file_open(map, path, EFI_ACCESS_WRITE, &file);
+    if (opened != EFI_FILE_DONE) return opened == EFI_FILE_MISSING ? EFI_FILE_MISSING : EFI_FILE_FAILED;
+    // Delete closes the handle whether or not the file could be deleted.
+    EFI_FILE_HANDLE handle = (EFI_FILE_HANDLE)file;
+    return handle->Delete(handle) == EFI_SUCCESS ? EFI_FILE_DONE : EFI_FILE_FAILED;
+}
+
+// The file system renames a file when its information record is set with
+// another name; a name that starts with a backslash is a path from the root.
+int efi_file_rename(const char* map, const char* path, const char* new_path) {
+    EfiFile* file = NULL;
+    const int opened = efi_file_open(map, path, EFI_ACCESS_WRITE, &file);
+    if (opened != EFI_FILE_DONE) return opened == EFI_FILE_MISSING ? EFI_FILE_MISSING : EFI_FILE_FAILED;
+    EFI_FILE_HANDLE handle = (EFI_FILE_HANDLE)file;
+    EFI_FILE_INFO* info = file_info(handle);
+    CHAR16 wide_path[PATH_CAPACITY];
+    int result = EFI_FILE_FAILED;
+    if (info != NULL && efi_widen(new_path, wide_path, PATH_CAPACITY)) {
+        UINTN length = 0;
+        while (wide_path[length] != 0) ++length;
+        CHAR16* name = info->FileName;
+        for (UINTN i = 0; i <= length; ++i) name[i] = wide_path[i];
+        info->Size = SIZE_OF_EFI_FILE_INFO + (length + 1) * sizeof(CHAR16);
+        if (handle->SetInfo(handle, &file_info_guid, info->Size, info) == EFI_SUCCESS) result = EFI_FILE_DONE;
+    }
+    const EFI_STATUS flushed = handle->Flush(handle);
+    handle->Close(handle);
+    return result == EFI_FILE_DONE && flushed == EFI_SUCCESS ? EFI_FILE_DONE : EFI_FILE_FAILED;
+}

@@ -72,6 +72,14 @@ int efi_file_truncate(EfiFile* file);
 // opened for reading has nothing to commit); EFI_FILE_DONE or
 // EFI_FILE_FAILED.
 int efi_file_close(EfiFile* file, int commit);
+// Hands what was written to the volume itself; EFI_FILE_DONE or
+// EFI_FILE_FAILED.
+int efi_file_flush(EfiFile* file);
+// Deletes a file; EFI_FILE_DONE, EFI_FILE_MISSING or EFI_FILE_FAILED.
+int efi_file_delete(const char* map, const char* path);
+// Gives a file on a volume another path on the same volume, which must be
+// free; EFI_FILE_DONE, EFI_FILE_MISSING or EFI_FILE_FAILED.
+int efi_file_rename(const char* map, const char* path, const char* new_path);
 
 #ifdef __cplusplus
 }
