@@ -209,8 +209,8 @@ bool store_machine(const LoadedMachine& loaded, std::string& error) {
     if (::fchown(fd, original.st_uid, original.st_gid) != 0) {
         // Only root may give a file away; a file of one's own keeps its owner.
     }
-    const bool written = ::fchmod(fd, original.st_mode & 07777) == 0 && write_all(fd, machine_text(state)) &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::fchmod(fd, original.st_mode & 07777) == 0 && write_all(fd, machine_text(state)) && ::fsync(fd) == 0;
     const std::string write_error = system_error();
     if (::close(fd) != 0 || !written) {
         ::unlink(temporary.c_str());

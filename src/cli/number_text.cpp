@@ -53,8 +53,8 @@ int32_t number_parse_decimal(const char* text) {
     uint32_t magnitude = 0;
     for (; *p >= '0' && *p <= '9'; ++p) {
         const uint32_t digit = static_cast<uint32_t>(*p - '0');
-        magnitude = magnitude > (DECIMAL_LIMIT - digit) / BASE_DECIMAL ? DECIMAL_LIMIT
-                                                                      : magnitude * BASE_DECIMAL + digit;
+        magnitude =
+            magnitude > (DECIMAL_LIMIT - digit) / BASE_DECIMAL ? DECIMAL_LIMIT : magnitude * BASE_DECIMAL + digit;
     }
     return negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);
 }

@@ -66,7 +66,8 @@ ParseResult take_file_operand(ParseState& state, char (&field)[OPTION_TEXT_CHARS
 
 ParseResult address_file(ParseState& state, const SwitchRow&, const char*) {
     state.options.address_only = 1;
-    const ParseResult taken = take_file_operand(state, state.options.address_operand, "ERROR: No Address file supplied.\n");
+    const ParseResult taken =
+        take_file_operand(state, state.options.address_operand, "ERROR: No Address file supplied.\n");
     // The file is now the address source: an earlier "-MAC=" no longer is.
     if (taken.go_on) state.options.mac_from_command_line = 0;
     return taken;

@@ -10,8 +10,8 @@ constexpr size_t WHOLE_LINE = ~static_cast<size_t>(0);
 
 // What the scan needs to know of one line before the log gets it.
 struct LineFacts {
-    bool used;                              // holds the used mark somewhere
-    size_t digits;                          // leading hexadecimal digits
+    bool used;                               // holds the used mark somewhere
+    size_t digits;                           // leading hexadecimal digits
     char first_digits[MAC_TEXT_DIGITS + 1];  // the first 12 of them
 };
 
@@ -36,7 +36,8 @@ LineRead read_line_facts(TextReader& reader, LineFacts& facts) {
         if (c == ADDRESS_USED_MARK) facts.used = true;
         leading = leading && hex_digit_value(static_cast<char>(c)) != NOT_HEX;
         if (!leading) continue;
-        if (facts.digits < static_cast<size_t>(MAC_TEXT_DIGITS)) facts.first_digits[facts.digits] = static_cast<char>(c);
+        if (facts.digits < static_cast<size_t>(MAC_TEXT_DIGITS))
+            facts.first_digits[facts.digits] = static_cast<char>(c);
         ++facts.digits;
     }
 }
@@ -78,8 +79,8 @@ void scan_line(const LineFacts& facts, uint32_t number, const AddressTaken& take
 
 }  // namespace
 
-AddressScanStatus address_scan(TextReader& reader, TextReader* copy, const AddressTaken& taken,
-                               const LocalDate& today, TextWriter* log, AddressChoice& choice) {
+AddressScanStatus address_scan(TextReader& reader, TextReader* copy, const AddressTaken& taken, const LocalDate& today,
+                               TextWriter* log, AddressChoice& choice) {
     choice = AddressChoice{};
     LineFacts facts;
     for (uint32_t number = 0;; ++number) {

@@ -60,7 +60,7 @@ enum AddressScanStatus : uint8_t { ADDRESS_SCAN_OK, ADDRESS_SCAN_READ_ERROR };
 // then too much of it may have passed to keep. So `reader` looks at each
 // line first, and `copy`, a second reader over the same file one line
 // behind, hands the log that line's bytes. `copy` is needed only with a log.
-AddressScanStatus address_scan(TextReader& reader, TextReader* copy, const AddressTaken& taken,
-                               const LocalDate& today, TextWriter* log, AddressChoice& choice);
+AddressScanStatus address_scan(TextReader& reader, TextReader* copy, const AddressTaken& taken, const LocalDate& today,
+                               TextWriter* log, AddressChoice& choice);
 // False when the list is full (the line is then not remembered).
 bool address_taken_add(AddressTaken& taken, uint32_t line, const LocalDate& date);

@@ -78,8 +78,7 @@ uint16_t write_log(uint16_t number, const char* file_name, const AddressTaken& t
         out_printf(MSG_FILE_ACCESS_ERROR, number, ADDRESS_LOG_NAME);
         return OP_FILE_PROBLEM;
     }
-    const AddressScanStatus status =
-        address_scan(address_list, &address_list_copy, taken, today, &address_log, choice);
+    const AddressScanStatus status = address_scan(address_list, &address_list_copy, taken, today, &address_log, choice);
     text_close_read(address_list);
     text_close_read(address_list_copy);
     const bool written = text_commit_close_write(address_log);
@@ -137,8 +136,8 @@ uint16_t op_program_mac(AdapterRecord& record, uint16_t number, const char* oper
                         AddressTaken& taken) {
     const uint16_t checked = op_check_word(record, number, LAST_MAC_WORD);
     if (checked != OP_OK) return checked;
-    const uint16_t result =
-        from_command_line ? program_from_text(record, number, operand) : program_from_file(record, number, operand, taken);
+    const uint16_t result = from_command_line ? program_from_text(record, number, operand)
+                                              : program_from_file(record, number, operand, taken);
     if (result == OP_FILE_PROBLEM) return result;
     read_mac_into_record(record);
     if (result == OP_OK) out_printf(MSG_MAC_DONE, number, record.mac_text);

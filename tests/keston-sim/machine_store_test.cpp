@@ -170,14 +170,15 @@ const BrokenCase BROKEN_CASES[] = {
      },
      EX_DATA, "nested deeper than"},
     {"grade_of_100000_characters",
-     [](const fs::path&) { return with([](json& m) { m["functions"][0]["eeprom"]["grade"] = std::string(100000, 'x'); }); },
+     [](const fs::path&) {
+         return with([](json& m) { m["functions"][0]["eeprom"]["grade"] = std::string(100000, 'x'); });
+     },
      EX_DATA, "unknown part grade \"xxxx"},
-    {"key_of_100000_characters",
-     [](const fs::path&) { return with([](json& m) { m[std::string(100000, 'k')] = 1; }); }, EX_DATA,
-     "unknown key \"kkkk"},
+    {"key_of_100000_characters", [](const fs::path&) { return with([](json& m) { m[std::string(100000, 'k')] = 1; }); },
+     EX_DATA, "unknown key \"kkkk"},
     {"number_text_of_100000_digits",
-     [](const fs::path&) { return with([](json& m) { m["pit_phase_clocks"] = std::string(100000, '9'); }); },
-     EX_DATA, "is not a number"},
+     [](const fs::path&) { return with([](json& m) { m["pit_phase_clocks"] = std::string(100000, '9'); }); }, EX_DATA,
+     "is not a number"},
     {"dump_file_is_a_fifo",
      [](const fs::path& folder) {
          mkfifo((folder / "card.eep").c_str(), 0644);
