@@ -6,12 +6,6 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 
 }  // namespace
 
-size_t arg_length(const char* text) {
-    size_t length = 0;
-    while (text[length] != '\0') ++length;
-    return length;
-}
-
 void arg_upper_case(char* text) {
     for (; *text != '\0'; ++text) *text = upper(*text);
 }

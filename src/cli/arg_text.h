@@ -4,7 +4,6 @@
 
 #include <stddef.h>
 
-size_t arg_length(const char* text);
 // Letters a to z become A to Z; every other byte stays as it is.
 void arg_upper_case(char* text);
 // True when text starts with prefix, letter case ignored on both sides.

@@ -1,5 +1,7 @@
 #include "cli/number_text.h"
 
+#include "base/hex_digits.h"
+
 namespace {
 
 constexpr uint32_t WORD_MAX = 0xFFFF;
@@ -7,16 +9,11 @@ constexpr uint32_t DECIMAL_LIMIT = 0x7FFFFFFFu;
 constexpr uint32_t BASE_HEX = 16;
 constexpr uint32_t BASE_OCTAL = 8;
 constexpr uint32_t BASE_DECIMAL = 10;
-constexpr int NOT_A_DIGIT = 99;
-
-int digit_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-    return NOT_A_DIGIT;
+// Octal, decimal and hexadecimal digits are all hexadecimal digits.
+bool is_digit_of(char c, uint32_t base) {
+    const int value = hex_digit_value(c);
+    return value != NOT_HEX && value < static_cast<int>(base);
 }
-
-bool is_digit_of(char c, uint32_t base) { return digit_value(c) < static_cast<int>(base); }
 
 // Consumes an optional sign; true when it was a minus.
 bool read_sign(const char*& p) {
@@ -39,7 +36,7 @@ bool number_parse_word(const char* text, uint16_t& value) {
     uint32_t number = 0;
     for (; *p != '\0'; ++p) {
         if (!is_digit_of(*p, base)) return false;
-        number = number * base + static_cast<uint32_t>(digit_value(*p));
+        number = number * base + static_cast<uint32_t>(hex_digit_value(*p));
         if (number > WORD_MAX) return false;
     }
     value = static_cast<uint16_t>(number);

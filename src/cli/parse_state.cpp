@@ -2,6 +2,7 @@
 
 #include "base/exit_codes.h"
 #include "base/out.h"
+#include "base/text.h"
 #include "cli/arg_text.h"
 
 namespace {
@@ -25,14 +26,14 @@ ParseResult parse_fail(const char* message, int exit_code) {
 }
 
 ParseResult parse_store_file_name(char (&field)[OPTION_TEXT_CHARS + 1], const char* name) {
-    if (arg_length(name) > OPTION_TEXT_CHARS) return parse_fail(MESSAGE_NAME_TOO_LONG, EXIT_FILE_PROBLEM);
+    if (text_length(name) > OPTION_TEXT_CHARS) return parse_fail(MESSAGE_NAME_TOO_LONG, EXIT_FILE_PROBLEM);
     arg_copy(field, sizeof field, name);
     return PARSE_GO_ON;
 }
 
 ParseResult parse_store_mac_text(Options& options, const char* text) {
     arg_copy(options.address_operand, sizeof options.address_operand, text);
-    if (arg_length(text) != MAC_TEXT_CHARS) {
+    if (text_length(text) != MAC_TEXT_CHARS) {
         return parse_fail("ERROR: Incorrect length on MAC address. \n", EXIT_FILE_PROBLEM);
     }
     options.mac_from_command_line = 1;

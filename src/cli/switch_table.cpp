@@ -2,6 +2,7 @@
 
 #include "base/exit_codes.h"
 #include "base/out.h"
+#include "base/text.h"
 #include "cli/arg_text.h"
 #include "cli/help.h"
 #include "cli/number_text.h"
@@ -106,9 +107,7 @@ constexpr SwitchRow action(const char* literal, SwitchHandler apply) {
 // A switch that carries its value in the same argument: only the literal's
 // characters are compared, and the value starts right after them.
 constexpr SwitchRow prefix(const char* literal, SwitchHandler apply) {
-    uint8_t length = 0;
-    while (literal[length] != '\0') ++length;
-    return {literal, length, apply, nullptr, nullptr, nullptr, nullptr};
+    return {literal, static_cast<uint8_t>(text_length(literal)), apply, nullptr, nullptr, nullptr, nullptr};
 }
 
 using O = Options;
