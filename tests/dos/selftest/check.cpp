@@ -17,3 +17,12 @@ void check_equal(uint32_t seen, uint32_t expected, const char* name) {
 }
 
 int check_failures() { return failures; }
+
+int check_summary() {
+    if (failures == 0) {
+        out_text("KTEST: all checks passed\n");
+        return 0;
+    }
+    out_printf("KTEST: %i checks failed\n", failures);
+    return 1;
+}

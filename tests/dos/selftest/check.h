@@ -8,3 +8,6 @@ void check(bool passed, const char* name);
 // On failure also shows what was seen and what was expected.
 void check_equal(uint32_t seen, uint32_t expected, const char* name);
 int check_failures();
+// Prints the closing line and returns the program's exit code: 0 when every
+// check passed, 1 otherwise.
+int check_summary();

@@ -1,7 +1,6 @@
 // KTEST.COM: the self-test of the DOS runtime and platform backend, built
 // like KESTON.COM and run by the test script in DOSBox and on FreeDOS in
 // QEMU. Exit code 0 when every check passed, 1 otherwise.
-#include "base/out.h"
 #include "check.h"
 #include "groups.h"
 #include "program.h"
@@ -15,11 +14,5 @@ int dos_program(int argc, char** argv) {
     test_a20();
     test_flat_memory();
     test_timer();
-    const int failures = check_failures();
-    if (failures == 0) {
-        out_text("KTEST: all checks passed\n");
-        return 0;
-    }
-    out_printf("KTEST: %i checks failed\n", failures);
-    return 1;
+    return check_summary();
 }

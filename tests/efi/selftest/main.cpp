@@ -1,7 +1,6 @@
 // KTEST.EFI: the self-test of the UEFI runtime and platform backend, built
 // like KESTON.EFI and run in QEMU by the test script. Exit code 0 when every
 // check passed, 1 otherwise.
-#include "base/out.h"
 #include "check.h"
 #include "groups.h"
 #include "platforms/efi/runtime/program.h"
@@ -14,11 +13,5 @@ int efi_program(int argc, char** argv) {
     test_console();
     test_physical_memory();
     test_timer();
-    const int failures = check_failures();
-    if (failures == 0) {
-        out_text("KTEST: all checks passed\n");
-        return 0;
-    }
-    out_printf("KTEST: %i checks failed\n", failures);
-    return 1;
+    return check_summary();
 }
