@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
@@ -89,7 +90,9 @@ std::vector<KnownFile> utility_files(const SimOptions& options, bool& dumps) {
 // card's address as it stands at the dump, which the run itself may have
 // just programmed, so every name of that form in the current folder counts.
 bool may_be_dump_file(const std::string& path) {
-    return real_folder(path) == real_folder("./x") && run_is_dump_file_name(base_of(path).c_str());
+    char current[PATH_MAX];
+    return ::getcwd(current, sizeof current) != nullptr && real_folder(path) == current &&
+           run_is_dump_file_name(base_of(path).c_str());
 }
 
 std::string clash_of(const KnownFile& own, const std::vector<KnownFile>& files, bool dumps) {
