@@ -242,18 +242,21 @@ PciFunction load_function(const json& entry, const std::string& where) {
 // One address range a function decodes: a base address register that the
 // firmware gave a non-zero base.
 struct DecodedWindow {
+    size_t function;  // index in "functions"
     bool io;
     uint64_t base;
     uint64_t size;
 };
 
-std::vector<DecodedWindow> decoded_windows(const PciFunction& function) {
+std::vector<DecodedWindow> decoded_windows(const std::vector<PciFunction>& functions) {
     std::vector<DecodedWindow> windows;
-    for (int i = 0; i < BAR_COUNT; ++i) {
-        const uint32_t bar = function.bar(i);
-        const bool io = bar & 1;
-        const uint32_t base = bar & (io ? 0xFFFFFFFCu : 0xFFFFFFF0u);
-        if (function.bar_size[i] != 0 && base != 0) windows.push_back({io, base, function.bar_size[i]});
+    for (size_t f = 0; f < functions.size(); ++f) {
+        for (int i = 0; i < BAR_COUNT; ++i) {
+            const uint32_t bar = functions[f].bar(i);
+            const bool io = bar & 1;
+            const uint32_t base = bar & (io ? 0xFFFFFFFCu : 0xFFFFFFF0u);
+            if (functions[f].bar_size[i] != 0 && base != 0) windows.push_back({f, io, base, functions[f].bar_size[i]});
+        }
     }
     return windows;
 }
@@ -266,19 +269,18 @@ std::string window_text(const DecodedWindow& window) {
 // Two functions that decode one address would both answer it: every access
 // there would reach the wrong card as well.
 void refuse_shared_windows(const std::vector<PciFunction>& functions) {
-    for (size_t i = 0; i < functions.size(); ++i) {
-        for (const DecodedWindow& mine : decoded_windows(functions[i])) {
-            for (size_t j = 0; j < i; ++j) {
-                for (const DecodedWindow& theirs : decoded_windows(functions[j])) {
-                    if (mine.io != theirs.io || mine.base >= theirs.base + theirs.size ||
-                        theirs.base >= mine.base + mine.size) {
-                        continue;
-                    }
-                    fail("functions[" + std::to_string(i) + "]", window_text(mine) + " overlaps the " +
-                                                                     window_text(theirs) + " of functions[" +
-                                                                     std::to_string(j) + "]");
-                }
+    const std::vector<DecodedWindow> windows = decoded_windows(functions);
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const DecodedWindow& mine = windows[i];
+        for (size_t j = 0; j < i; ++j) {
+            const DecodedWindow& theirs = windows[j];
+            if (mine.function == theirs.function || mine.io != theirs.io || mine.base >= theirs.base + theirs.size ||
+                theirs.base >= mine.base + mine.size) {
+                continue;
             }
+            fail("functions[" + std::to_string(mine.function) + "]", window_text(mine) + " overlaps the " +
+                                                                         window_text(theirs) + " of functions[" +
+                                                                         std::to_string(theirs.function) + "]");
         }
     }
 }
