@@ -1,0 +1,95 @@
+// A run whose standard output cannot be written: the utility's report is
+// lost, so keston-sim must end with 8 and say so on standard error, whatever
+// the run itself did, never with the 0 of a run that was seen to succeed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int exit_code = -1;
+    std::string err;
+};
+
+constexpr const char* CLOSED = nullptr;
+
+// Runs keston-sim with standard output on `output` (CLOSED: no descriptor
+// 1 at all) and standard error collected.
+Outcome run_with_output(const char* output, const std::vector<std::string>& args) {
+    int err_pipe[2];
+    if (pipe2(err_pipe, O_CLOEXEC) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(1);
+        if (output != CLOSED && open(output, O_WRONLY) != 1) _exit(127);
+        dup2(err_pipe[1], 2);
+        std::vector<char*> argv{const_cast<char*>(KESTON_SIM_PATH)};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(KESTON_SIM_PATH, argv.data());
+        _exit(127);
+    }
+    close(err_pipe[1]);
+    Outcome outcome;
+    char buffer[4096];
+    ssize_t count;
+    while ((count = read(err_pipe[0], buffer, sizeof buffer)) > 0)
+        outcome.err.append(buffer, static_cast<size_t>(count));
+    close(err_pipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
+    return outcome;
+}
+
+struct LostOutputCase {
+    const char* name;
+    const char* output;
+    std::vector<std::string> args;
+    int exit_code;
+    std::string err;  // standard error, whole
+};
+
+const std::string LOST = "keston-sim: standard output could not be written (";
+const std::string INCOMPLETE = "); the run's report is incomplete.\n";
+
+const LostOutputCase LOST_OUTPUT_CASES[] = {
+    {"word_shown_to_a_full_disk",
+     "/dev/full",
+     {"--", "-NIC=1", "-RW", "3"},
+     8,
+     LOST + "No space left on device" + INCOMPLETE},
+    {"word_shown_to_a_closed_descriptor",
+     CLOSED,
+     {"--", "-NIC=1", "-RW", "3"},
+     8,
+     LOST + "Bad file descriptor" + INCOMPLETE},
+    {"refused_command_line_to_a_full_disk",
+     "/dev/full",
+     {"--", "-NIC=1", "-XYZ"},
+     8,
+     LOST + "No space left on device" + INCOMPLETE},
+    {"word_shown_where_it_goes_out", "/dev/null", {"--", "-NIC=1", "-RW", "3"}, 0, ""},
+    {"refused_command_line_where_it_goes_out", "/dev/null", {"--", "-NIC=1", "-XYZ"}, 3, ""},
+};
+
+class LostOutputTest : public ::testing::TestWithParam<LostOutputCase> {};
+
+TEST_P(LostOutputTest, ALostReportEndsWithEightAndAMessage) {
+    const LostOutputCase& c = GetParam();
+    const Outcome outcome = run_with_output(c.output, c.args);
+    EXPECT_EQ(outcome.exit_code, c.exit_code);
+    EXPECT_EQ(outcome.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, LostOutputTest, ::testing::ValuesIn(LOST_OUTPUT_CASES),
+                         [](const ::testing::TestParamInfo<LostOutputCase>& case_info) {
+                             return std::string(case_info.param.name);
+                         });
+
+}  // namespace
