@@ -43,7 +43,8 @@ for style in CMDLINE CUT STALE; do
     code=$(cat "$WORK/code.txt")
     case $style in
     CMDLINE)
-        if [ "$code" = 0 ] && grep -q '^Exit codes:$' "$WORK/lines.txt" && grep -q '^NIC Bus Dev' "$WORK/lines.txt"; then
+        if [ "$code" = 0 ] && grep -q '^NIC Bus Dev' "$WORK/lines.txt" &&
+            grep -q '^Exit codes:$' "$WORK/lines.txt"; then
             echo "PASS the whole line from CMDLINE: table, then the exit-code page of its last switch, exit code 0"
         else
             echo "FAIL the whole line from CMDLINE: exit code $code (expected 0, with the exit-code page); the output:"
@@ -55,8 +56,8 @@ for style in CMDLINE CUT STALE; do
         if [ "$code" = "$BAD_PARAMETER_EXIT" ] && printf 'ERROR: Bad Parameter!\r\n' | cmp -s - "$WORK/output.txt"; then
             echo "PASS a cut line ($style): refused with the Bad Parameter line alone, exit code $code"
         else
-            echo "FAIL a cut line ($style): exit code $code (expected $BAD_PARAMETER_EXIT, the Bad Parameter line alone);" \
-                "the output:"
+            echo "FAIL a cut line ($style): exit code $code" \
+                "(expected $BAD_PARAMETER_EXIT, the Bad Parameter line alone); the output:"
             cat "$WORK/lines.txt"
             failed=1
         fi
