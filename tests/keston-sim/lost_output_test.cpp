@@ -3,48 +3,28 @@
 // the run itself did, never with the 0 of a run that was seen to succeed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
-namespace {
+#include "process.h"
 
-struct Outcome {
-    int exit_code = -1;
-    std::string err;
-};
+namespace {
 
 constexpr const char* CLOSED = nullptr;
 
 // Runs keston-sim with standard output on `output` (CLOSED: no descriptor
 // 1 at all) and standard error collected.
-Outcome run_with_output(const char* output, const std::vector<std::string>& args) {
-    int err_pipe[2];
-    if (pipe2(err_pipe, O_CLOEXEC) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
+testing_support::ProcessResult run_with_output(const char* output, const std::vector<std::string>& args) {
+    return testing_support::run_in_child([&] {
         close(1);
         if (output != CLOSED && open(output, O_WRONLY) != 1) _exit(127);
-        dup2(err_pipe[1], 2);
         std::vector<char*> argv{const_cast<char*>(KESTON_SIM_PATH)};
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
         execv(KESTON_SIM_PATH, argv.data());
-        _exit(127);
-    }
-    close(err_pipe[1]);
-    Outcome outcome;
-    char buffer[4096];
-    ssize_t count;
-    while ((count = read(err_pipe[0], buffer, sizeof buffer)) > 0)
-        outcome.err.append(buffer, static_cast<size_t>(count));
-    close(err_pipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
-    return outcome;
+    });
 }
 
 struct LostOutputCase {
@@ -82,7 +62,7 @@ class LostOutputTest : public ::testing::TestWithParam<LostOutputCase> {};
 
 TEST_P(LostOutputTest, ALostReportEndsWithEightAndAMessage) {
     const LostOutputCase& c = GetParam();
-    const Outcome outcome = run_with_output(c.output, c.args);
+    const testing_support::ProcessResult outcome = run_with_output(c.output, c.args);
     EXPECT_EQ(outcome.exit_code, c.exit_code);
     EXPECT_EQ(outcome.err, c.err);
 }

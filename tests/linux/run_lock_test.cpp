@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "process.h"
 #include "temp_dir.h"
 
 namespace {
@@ -169,33 +170,6 @@ TEST(RunLock, TheFirstFolderThatExistsHoldsTheFile) {
     EXPECT_FALSE(run_lock_path(folders + 1, 1, path, 8)) << "a path that does not fit";
 }
 
-// The refusal, in a child because it ends the process.
-struct Refusal {
-    int exit_code = -1;
-    std::string err;
-};
-
-Refusal refusal_of(const char* path, const RunLock& lock) {
-    int err_pipe[2];
-    if (pipe(err_pipe) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(err_pipe[1], STDERR_FILENO);
-        refuse_run_lock(path, lock);
-    }
-    close(err_pipe[1]);
-    Refusal refusal;
-    char buffer[512];
-    ssize_t count;
-    while ((count = read(err_pipe[0], buffer, sizeof buffer)) > 0)
-        refusal.err.append(buffer, static_cast<size_t>(count));
-    close(err_pipe[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status)) refusal.exit_code = WEXITSTATUS(status);
-    return refusal;
-}
-
 TEST(RunLock, TheRefusalNamesTheHolderOrTheReason) {
     const struct {
         RunLock lock;
@@ -214,7 +188,9 @@ TEST(RunLock, TheRefusalNamesTheHolderOrTheReason) {
          "symbolic links).\n"},
     };
     for (const auto& c : cases) {
-        const Refusal refusal = refusal_of("/run/lock/keston.lock", c.lock);
+        // The refusal ends the process: it runs in a child.
+        const testing_support::ProcessResult refusal =
+            testing_support::run_in_child([&] { refuse_run_lock("/run/lock/keston.lock", c.lock); });
         EXPECT_EQ(refusal.exit_code, 10);
         EXPECT_EQ(refusal.err, c.expected);
     }

@@ -21,18 +21,7 @@ ArgumentList arguments;
 char whole_line[COMMAND_LINE_CAPACITY + 1];
 uint16_t environment_segment;
 
-uint8_t environment_byte(uint16_t offset) {
-    uint8_t value;
-    __asm__ volatile(
-        "pushw %%es\n\t"
-        "movw %w1, %%es\n\t"
-        "movb %%es:(%2), %0\n\t"
-        "popw %%es"
-        : "=&q"(value)
-        : "r"(environment_segment), "r"(static_cast<uint32_t>(offset))
-        : "memory");
-    return value;
-}
+uint8_t environment_byte(uint16_t offset) { return dos_far_read8(environment_segment, offset); }
 
 // The whole line a shell left for a tail it had to cut; nullptr when there
 // is none (no environment at all, no CMDLINE, or one too long to take).
