@@ -17,7 +17,7 @@ namespace {
 
 constexpr int RETRY_MILLISECONDS = 100;
 constexpr long NANOSECONDS_PER_MILLISECOND = 1000000;
-constexpr mode_t LOCK_FILE_MODE = 0644;
+constexpr mode_t LOCK_FILE_MODE = 0666;
 constexpr size_t PID_TEXT_CAPACITY = 16;
 constexpr size_t HOLDER_TEXT_CAPACITY = 32;
 constexpr int MILLISECONDS_PER_SECOND = 1000;
@@ -61,10 +61,25 @@ RunLock failed(int fd, int error) {
     return {RUN_LOCK_ERROR, -1, 0, error};
 }
 
+// Opens the lock file for writing, which a write lock needs. A file this run
+// creates is made writable for every user, so that a run without root (one
+// with CAP_SYS_RAWIO) can lock it after root has made it; only its owner may
+// remove it from the sticky lock folder.
+int open_lock_file(const char* path) {
+    constexpr int FLAGS = O_RDWR | O_NOFOLLOW | O_CLOEXEC;
+    int fd = open(path, FLAGS | O_CREAT | O_EXCL, LOCK_FILE_MODE);
+    if (fd >= 0) {
+        fchmod(fd, LOCK_FILE_MODE);  // past the umask; should it fail, root and the owner still can
+        return fd;
+    }
+    if (errno != EEXIST) return -1;
+    return open(path, FLAGS);
+}
+
 }  // namespace
 
 RunLock run_lock_take(const char* path, int wait_milliseconds) {
-    const int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, LOCK_FILE_MODE);
+    const int fd = open_lock_file(path);
     if (fd < 0) return failed(-1, errno);
     struct stat status {};
     if (fstat(fd, &status) != 0) return failed(fd, errno);

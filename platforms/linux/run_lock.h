@@ -28,9 +28,10 @@ struct RunLock {
     int error;
 };
 
-// Opens (creating it, never through a link) and locks the file `path`,
-// trying again for up to `wait_milliseconds` while another process holds it.
-// Once held, the file holds this process's ID as text, for the operator.
+// Opens (creating it writable for every user, never through a link) and
+// locks the file `path`, trying again for up to `wait_milliseconds` while
+// another process holds it. Once held, the file holds this process's ID as
+// text, for the operator.
 RunLock run_lock_take(const char* path, int wait_milliseconds);
 
 // Writes the lock file's path for `folders` into `path`: false when none of

@@ -78,7 +78,7 @@ TEST(RunLock, AFreeLockIsHeldAndTheFileNamesTheRun) {
     struct stat status {};
     ASSERT_EQ(stat(path.c_str(), &status), 0);
     EXPECT_TRUE(S_ISREG(status.st_mode));
-    EXPECT_EQ(status.st_mode & 0022, 0u) << "only its owner may write the lock file";
+    EXPECT_EQ(status.st_mode & 0777, 0666u) << "every user who may run keston must be able to lock it";
     close(lock.fd);
 }
 
