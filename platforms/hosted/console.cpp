@@ -26,6 +26,10 @@ termios saved_terminal;
 volatile sig_atomic_t terminal_changed = 0;
 bool exit_hook_installed = false;
 ConsoleClearHook after_clear = nullptr;
+// The error of the first write to standard output that failed; 0 while all
+// went out. Once text is lost, what follows it is not written either: output
+// with a gap in it would read as whole.
+int output_error = 0;
 struct sigaction saved_actions[sizeof SIGNALS_THAT_END / sizeof SIGNALS_THAT_END[0]];
 struct sigaction saved_stop_action;
 
@@ -115,14 +119,19 @@ void wait_key_on_terminal() {
 }  // namespace
 
 void console_write(const char* text, size_t length) {
-    while (length > 0) {
+    while (length > 0 && output_error == 0) {
         const ssize_t written = write(STDOUT, text, length);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;  // output gone (closed pipe, full disk): nothing more to do
+        if (written <= 0) {
+            output_error = written < 0 ? errno : EIO;  // closed descriptor, full disk, lost device
+            return;
+        }
         text += written;
         length -= static_cast<size_t>(written);
     }
 }
+
+int hosted_console_output_error() { return output_error; }
 
 void console_clear() {
     // Redirected output gets exactly the program's text, no control sequences.

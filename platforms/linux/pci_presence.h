@@ -16,3 +16,10 @@ int count_pci_functions(const char* devices_dir);
 // the operator could not tell that from a machine without adapters. Says
 // nothing when a function answered or the kernel lists none.
 void report_unreachable_functions(int functions_answered, int functions_listed);
+
+// The one line on standard error for a machine whose kernel lists no PCI
+// function under `devices_dir` (/sys/bus/pci/devices): the run has ended
+// with "No NIC" without a port touched, and this line tells why: sysfs is
+// not mounted, the kernel has no PCI bus, the list cannot be read, or it is
+// empty. Says nothing when the kernel lists a function.
+void report_no_pci_functions(const char* devices_dir);

@@ -25,6 +25,7 @@
 #include "platforms/linux/hardware_access.h"
 #include "platforms/linux/phys_mem.h"
 #include "platforms/linux/port_grant.h"
+#include "platforms/linux/run_lock.h"
 #include "platforms/x86/bios32.h"
 
 namespace {
@@ -127,6 +128,7 @@ void observe(const PciConfigRead& read) {
 
 int main() {
     require_hardware_access();
+    require_run_lock();  // the scan enables functions, as keston's does
     const bool pci = platform_has_pci();
     pci_observe_config_reads(observe);
     const uint16_t adapters = discover_adapters();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/run.h"
+#include "platforms/hosted/lost_output.h"
 #include "platforms/sim/session.h"
 #include "programs/keston-sim/inspect.h"
 #include "programs/keston-sim/machine_store.h"
@@ -50,7 +51,7 @@ int run_utility(SimRun& run) {
     for (std::string& arg : storage) argv.push_back(arg.data());
     argv.push_back(nullptr);
     vpc::session_attach(&run.loaded.machine);
-    return keston_run(static_cast<int>(argv.size() - 1), argv.data());
+    return hosted_exit_code_after_output("keston-sim", keston_run(static_cast<int>(argv.size() - 1), argv.data()));
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
-// keston on Linux: the privileges and the kernel's view of the adapters are
-// checked before the run, which then goes exactly as on every platform.
+// keston on Linux: the privileges, the lock that keeps two runs apart and the
+// kernel's view of the adapters are checked before the run, which then goes
+// exactly as on every platform.
 #include "app/run.h"
 #include "nic/device_ids.h"
 #include "pci/config.h"
 #include "platform/platform.h"
 #include "platforms/hosted/console_hooks.h"
+#include "platforms/hosted/lost_output.h"
 #include "platforms/linux/hardware_access.h"
 #include "platforms/linux/kernel_driver.h"
 #include "platforms/linux/pci_presence.h"
+#include "platforms/linux/run_lock.h"
 
 namespace {
 
@@ -39,11 +42,13 @@ void count_answer(const PciConfigRead& read) {
 
 int main(int argc, char** argv) {
     require_hardware_access();
+    require_run_lock();
     bound_count = find_bound_adapters(SYSFS_PCI_DEVICES, SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID, bound_adapters,
                                       MAX_BOUND_ADAPTERS);
     hosted_console_after_clear(warn_after_clear);
     pci_observe_config_reads(count_answer);
     const int result = keston_run(argc, argv);
     report_unreachable_functions(functions_answered, count_pci_functions(SYSFS_PCI_DEVICES));
-    process_exit(result);
+    report_no_pci_functions(SYSFS_PCI_DEVICES);
+    process_exit(hosted_exit_code_after_output("keston", result));
 }

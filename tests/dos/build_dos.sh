@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds the DOS programs (KESTON.COM and KTEST.COM) from the
-# programs/keston-dos project for other controller IDs than the main build's,
-# for example those of a device QEMU has.
+# Configures and builds the DOS programs (KESTON.COM, KTEST.COM, LONGLINE.COM)
+# from the programs/keston-dos project for other controller IDs than the main
+# build's, for example those of a device QEMU has.
 # usage: build_dos.sh DOS_SOURCE_DIR BUILD_DIR GENERATOR VENDOR_ID DEVICE_ID
 set -euo pipefail
 if [ $# -ne 5 ]; then

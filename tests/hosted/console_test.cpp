@@ -1,6 +1,7 @@
 // The hosted console against real pipes, files and pseudo-terminals: what
 // reaches standard output, how many bytes one key wait takes, and that the
 // operator's terminal is always handed back as it was.
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "platforms/hosted/console_hooks.h"
 
 namespace {
 
@@ -160,6 +162,40 @@ TEST(HostedConsole, RedirectedOutputHoldsExactlyTheText) {
     while ((count = read(file, buffer, sizeof buffer)) > 0) written.append(buffer, static_cast<size_t>(count));
     close(file);
     EXPECT_EQ(written, text);
+}
+
+// Once a write to standard output has failed, nothing more is written, so
+// that what reached the file never reads as whole with a piece missing; the
+// first error is kept for the end of the run. The console remembers it for
+// the rest of the process, so the writes happen in a child.
+TEST(HostedConsole, NothingIsWrittenAfterTheOutputWasLost) {
+    int later_output[2];
+    ASSERT_EQ(pipe(later_output), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int full = open("/dev/full", O_WRONLY);
+        if (full < 0) _exit(2);
+        dup2(full, STDOUT_FILENO);
+        const bool clean_before = hosted_console_output_error() == 0;
+        console_write("lost", 4);
+        const int error = hosted_console_output_error();
+        dup2(later_output[1], STDOUT_FILENO);
+        console_write("later", 5);
+        _exit(clean_before && error == ENOSPC && hosted_console_output_error() == ENOSPC ? 0 : 1);
+    }
+    close(later_output[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::string written;
+    char buffer[64];
+    ssize_t count;
+    while ((count = read(later_output[0], buffer, sizeof buffer)) > 0)
+        written.append(buffer, static_cast<size_t>(count));
+    close(later_output[0]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure was not kept as ENOSPC";
+    EXPECT_EQ(written, "");
 }
 
 TEST(HostedConsole, ClearOnTerminalBlanksScreenAndHomesCursor) {

@@ -13,13 +13,16 @@
 # detects mechanism 1, visits exactly the kernel's list of PCI functions and
 # maps no physical memory; keston without an adapter prints the "No NIC" text
 # byte for byte and exits 10; a keston built for the edu device's IDs lists it
-# in its table, byte for byte; a kernel that lists no PCI function gets the
-# No NIC run without a configuration port touched; a supported adapter that
-# sysfs shows held by a kernel driver (a tree bind-mounted over
-# /sys/bus/pci/devices) gets the warning on standard error; an unprivileged
-# run and a run under kernel lockdown each get the one clear message and exit
-# 10. The i686 build also starts under QEMU's user-mode emulator as a Pentium
-# II (no SSE), inside the machine.
+# in its table, byte for byte; a kernel that lists no PCI function, or no
+# sysfs at all, gets the No NIC run without a configuration port touched and
+# one line on standard error that says why; a run whose standard output is a
+# full device ends with 8 and says so; a run started while another holds the
+# lock waits for it, then is refused with 10, naming it, before its banner;
+# a supported adapter that sysfs shows held by a kernel driver (a tree
+# bind-mounted over /sys/bus/pci/devices) gets the warning on standard error;
+# an unprivileged run and a run under kernel lockdown each get the one clear
+# message and exit 10. The i686 build also starts under QEMU's user-mode
+# emulator as a Pentium II (no SSE), inside the machine.
 #
 # usage: run_vm_test.sh WORK_DIR CACHE_DIR EXPECTED_TOOL LISTED_IDS BUILD...
 #   EXPECTED_TOOL  keston-vm-expected (tells the expected output and the IDs)
@@ -38,6 +41,8 @@ OVMF=/usr/share/ovmf/OVMF.fd
 BUSYBOX=/bin/busybox
 QEMU_I386=/usr/bin/qemu-i386-static
 NO_ADAPTER_EXIT=10
+LOST_OUTPUT_EXIT=8
+RUN_LOCK_WAIT_SECONDS=5
 # QEMU's edu device sits at 00:06.0 of the machine.
 LISTED_SLOT=6
 
@@ -262,7 +267,44 @@ check_no_pci() {  # build, firmware
     expect_equal "$what: keston-scan ran" 0 "$(exit_code "$1/nopci-scan")"
     expect_equal "$what: PCI absent, no scan, no port asked for" "PCI absent|MECHANISM 0|ADAPTERS 0" \
         "$(grep -E '^(PCI|MECHANISM|PASS|ADAPTERS|PORTS|MEMORY)' <<<"$scan" | paste -sd '|')"
-    check_no_adapter_run "$1/nopci" "$what"
+    check_no_adapter_run "$1/nopci" "$what" skip
+    expect_equal "$what: standard error says why" \
+        "keston: the kernel lists no PCI function in /sys/bus/pci/devices, so there is no adapter to find." \
+        "$(section "$1/nopci stderr")"
+    what="$1 on $2, sysfs not mounted"
+    check_no_adapter_run "$1/nosysfs" "$what" skip
+    local why="keston: sysfs is not mounted on /sys, so the kernel's list of PCI functions (/sys/bus/pci/devices)"
+    why+=" cannot be read: mount it (mount -t sysfs sysfs /sys) and run keston again."
+    expect_equal "$what: standard error says why" "$why" "$(section "$1/nosysfs stderr")"
+}
+
+check_lost_output() {  # build, firmware
+    local what="$1 on $2, standard output on a full device"
+    expect_equal "$what: exit code" "$LOST_OUTPUT_EXIT" "$(exit_code "$1/fullout")"
+    expect_equal "$what: standard error says so" \
+        "keston: standard output could not be written (No space left on device); the run's report is incomplete." \
+        "$(section "$1/fullout stderr")"
+}
+
+# A second run while the listing build holds the lock in its help pages.
+check_run_lock() {  # build, firmware
+    local name=$1/locked what="$1 on $2, a run while another holds the lock" holder waited
+    holder=$(awk -v name="$name" '$1 == "@@HOLDER" && $2 == name { print $3 }' "$CONSOLE")
+    waited=$(awk -v name="$name" '$1 == "@@WAITED" && $2 == name { print $3 }' "$CONSOLE")
+    expect_equal "$what: exit code" "$NO_ADAPTER_EXIT" "$(exit_code "$name")"
+    expect_equal "$what: nothing on standard output: no banner, so no port touched" "" \
+        "$(section "$name stdout-hex")"
+    local refusal="keston: another run of keston (process $holder) is working on the adapters: it has held"
+    refusal+=" /run/lock/keston.lock for the $RUN_LOCK_WAIT_SECONDS seconds this run waited. Two runs at once would"
+    refusal+=" corrupt the EEPROMs; run keston again when it has ended."
+    expect_equal "$what: standard error names the run that holds it" "$refusal" "$(section "$name stderr")"
+    if [ -n "$waited" ] && [ "$waited" -ge "$RUN_LOCK_WAIT_SECONDS" ]; then
+        pass "$what: it waited $waited s for the lock"
+    else
+        fail "$what: it waited '$waited' s, not $RUN_LOCK_WAIT_SECONDS"
+    fi
+    expect_equal "$1 on $2: the run that held the lock ended after its help pages" 3 "$(exit_code "$1/holder")"
+    check_no_adapter_run "$1/after-holder" "$1 on $2, a run after the one that held the lock"
 }
 
 check_bound_adapter_warning() {  # build, firmware
@@ -308,6 +350,8 @@ check_machine() {  # firmware
         check_no_adapter_run "$build/nonic-help" "$what, no adapter, -? given"
         check_listed_run "$build" "$firmware"
         check_no_pci "$build" "$firmware"
+        check_lost_output "$build" "$firmware"
+        check_run_lock "$build" "$firmware"
         check_bound_adapter_warning "$build" "$firmware"
         check_refused_run "$build/unprivileged" "$what, unprivileged run" \
             "the kernel refused access to I/O ports 0xCF8-0xCFF" \

@@ -6,7 +6,7 @@
 
 /bin/busybox --install -s /bin
 export PATH=/bin
-mkdir -p /proc /sys /dev /tmp
+mkdir -p /proc /sys /dev /tmp /run/lock
 mount -t proc proc /proc
 mount -t sysfs sysfs /sys
 mount -t devtmpfs devtmpfs /dev
@@ -83,6 +83,37 @@ for build in $builds; do
     scan "$build/nopci-scan" "/$build/keston-scan"
     section "$build/nopci" "/$build/keston"
     umount /sys/bus/pci/devices
+
+    # No sysfs at all: the same run, with the reason on standard error.
+    umount /sys
+    section "$build/nosysfs" "/$build/keston"
+    mount -t sysfs sysfs /sys
+
+    # Standard output on a full device: the run's report is lost.
+    section "$build/fullout" sh -c "exec /$build/keston >/dev/full"
+
+    # One run at a time. The listing build holds the lock while it waits for
+    # a key in its help pages; a second run waits for it, then is refused,
+    # naming it, before its banner, so before any port is touched.
+    rm -f /tmp/keys
+    mkfifo /tmp/keys
+    "/$build/keston-listed" -? </tmp/keys >/dev/null 2>&1 &
+    holder=$!
+    exec 3>/tmp/keys
+    tries=0
+    while [ "$(tr -d ' \n' </run/lock/keston.lock 2>/dev/null)" != "$holder" ] && [ $tries -lt 100 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    echo "@@HOLDER $build/locked $holder"
+    started=$(date +%s)
+    section "$build/locked" "/$build/keston"
+    echo "@@WAITED $build/locked $(($(date +%s) - started))"
+    printf '  ' >&3  # two keys end the help pages
+    exec 3>&-
+    wait "$holder"
+    echo "@@RC $build/holder $?"
+    section "$build/after-holder" "/$build/keston"
 
     section "$build/unprivileged" su -s /bin/sh nobody -c "/$build/keston"
 done

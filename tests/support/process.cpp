@@ -76,4 +76,26 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
     return result;
 }
 
+ProcessResult run_in_child(const std::function<void()>& body) {
+    int err_pipe[2];
+    if (pipe2(err_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(err_pipe[1], 2);
+        body();
+        _exit(127);
+    }
+    close(err_pipe[1]);
+    ProcessResult result;
+    char buffer[4096];
+    ssize_t count;
+    while ((count = read(err_pipe[0], buffer, sizeof buffer)) > 0)
+        result.err.append(buffer, static_cast<size_t>(count));
+    close(err_pipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+    return result;
+}
+
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 // and working directory, and collecting its output and exit status.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,5 +18,11 @@ struct ProcessResult {
 // `input` absent: the child's standard input is closed (no input at all).
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
                           const std::optional<std::string>& input = std::nullopt, const std::string& directory = "");
+
+// Runs `body` in a child process and collects its standard error; standard
+// output stays as the body leaves it, uncollected. The body ends the child
+// itself (exec, exit, a function that ends the process); should it return,
+// the child exits with 127.
+ProcessResult run_in_child(const std::function<void()>& body);
 
 }  // namespace testing_support

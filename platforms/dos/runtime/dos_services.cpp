@@ -109,6 +109,19 @@ DosDeviceInfo dos_device_info(uint16_t handle) {
     return {true, is_device, is_device && (r.dx & DEVICE_INFO_CONSOLE_INPUT) != 0};
 }
 
+uint8_t dos_far_read8(uint16_t segment, uint16_t offset) {
+    uint8_t value;
+    __asm__ volatile(
+        "pushw %%es\n\t"
+        "movw %w1, %%es\n\t"
+        "movb %%es:(%2), %0\n\t"
+        "popw %%es"
+        : "=&q"(value)
+        : "r"(segment), "r"(static_cast<uint32_t>(offset))
+        : "memory");
+    return value;
+}
+
 uint8_t dos_read_char_no_echo() {
     DosRegisters r{ah_al(FN_READ_CHAR_NO_ECHO, 0), 0, 0, 0, 0, 0, false};
     dos_call(r);

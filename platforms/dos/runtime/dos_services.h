@@ -61,6 +61,10 @@ struct DosDeviceInfo {
 };
 DosDeviceInfo dos_device_info(uint16_t handle);
 
+// One byte of memory outside the program's segment, below 1 MiB: the
+// environment block, the BIOS area. ES is borrowed for the read.
+uint8_t dos_far_read8(uint16_t segment, uint16_t offset);
+
 uint8_t dos_read_char_no_echo();
 // Whether a key is waiting (0 or 0xFF); DOS also looks for Ctrl-C here.
 uint8_t dos_keyboard_status();
