@@ -78,7 +78,8 @@ if(NOT KESTON_I686 STREQUAL "OFF")
         -DKESTON_TESTS=${KESTON_I686_TESTS}
       BUILD_COMMAND ${CMAKE_COMMAND} --build ${KESTON_I686_BUILD_DIR} -j2 --target keston keston-scan
       INSTALL_COMMAND ""
-      BUILD_ALWAYS ON)
+      BUILD_ALWAYS ON
+      BUILD_BYPRODUCTS ${KESTON_I686_BUILD_DIR}/bin/keston ${KESTON_I686_BUILD_DIR}/bin/keston-scan)
     set(KESTON_I686_BUILT ON)
     find_program(KESTON_QEMU_I386 NAMES qemu-i386 qemu-i386-static)
     set(KESTON_I686_KESTON ${KESTON_I686_BUILD_DIR}/bin/keston)
