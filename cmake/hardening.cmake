@@ -1,8 +1,7 @@
 # The host programs get the hardening flags Debian builds its packages with,
-# as dpkg-buildflags gives them (stack protector, stack clash protection,
-# control-flow protection, _FORTIFY_SOURCE, format checks, read-only
-# relocations bound at start): keston-sim is a program of the Debian package
-# like any other. Only in optimised builds, since _FORTIFY_SOURCE needs the
+# as dpkg-buildflags gives them (on Debian 12: the stack protector,
+# _FORTIFY_SOURCE, format checks, read-only relocations bound at start):
+# keston-sim is a program of the Debian package like any other. Only in optimised builds, since _FORTIFY_SOURCE needs the
 # optimiser (and warns without it), and not with the sanitizers, which bring
 # checks of their own. Without dpkg-buildflags (no Debian) nothing is added.
 find_program(KESTON_DPKG_BUILDFLAGS dpkg-buildflags)

@@ -12,7 +12,7 @@ if [ $# -ne 5 ]; then
     echo "usage: $0 ZIP KESTON_COM VERSION RELEASE_DATE WORK_DIR" >&2
     exit 2
 fi
-ZIP=$1
+ZIP=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 KESTON_COM=$2
 VERSION=$3
 RELEASE_DATE=$4
