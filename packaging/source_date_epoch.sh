@@ -12,7 +12,7 @@ if [ $# -ne 3 ]; then
     exit 2
 fi
 OUTPUT=$1
-SOURCE=$(cd "$2" && pwd)
+SOURCE=$(cd "$2" && pwd -P)  # as git names it: no symbolic links
 RELEASE_DATE=$3
 
 epoch=${SOURCE_DATE_EPOCH:-}

@@ -53,12 +53,13 @@ grep -qx 'License: MIT' "$DOC/copyright" || fail "the copyright file does not na
 
 # keston runs on any rescue system of its architecture: no program
 # interpreter, no shared libraries.
+# The ELF header's machine field (offset 18): 62 for x86-64, 3 for 32-bit x86.
 case "$ARCH" in
-    amd64) machine='Advanced Micro Devices X86-64' ;;
-    i386) machine='Intel 80386' ;;
+    amd64) machine=62 ;;
+    i386) machine=3 ;;
     *) machine="?" ;;
 esac
-readelf -h "$ROOT/usr/bin/keston" | grep -q "Machine: *$machine" || fail "keston is not built for $ARCH"
+[ "$(od -An -tu2 -j18 -N2 "$ROOT/usr/bin/keston" | tr -d ' ')" = "$machine" ] || fail "keston is not built for $ARCH"
 readelf -l "$ROOT/usr/bin/keston" | grep -q 'INTERP' && fail "keston is not linked statically"
 
 # Every manual page renders without warnings and names the package's version.
