@@ -11,6 +11,7 @@
 #include "platforms/linux/kernel_driver.h"
 #include "platforms/linux/pci_presence.h"
 #include "platforms/linux/run_lock.h"
+#include "programs/keston/standard_switches.h"
 
 namespace {
 
@@ -41,6 +42,10 @@ void count_answer(const PciConfigRead& read) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before the privilege check and the first look at the hardware.
+    const StandardSwitch standard = find_standard_switch(argc, argv);
+    if (standard != StandardSwitch::NONE) return answer_standard_switch(standard, stdout);
+
     require_hardware_access();
     require_run_lock();
     bound_count = find_bound_adapters(SYSFS_PCI_DEVICES, SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID, bound_adapters,

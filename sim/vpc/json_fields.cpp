@@ -11,6 +11,16 @@ namespace {
     throw MachineFileError(where + ": " + problem);
 }
 
+// The message is appended piece by piece: GCC 12 at -O3 inlines the
+// operator+ that puts a literal in front of a string and then warns about an
+// overlap that cannot happen (-Wrestrict, a known false alarm of GCC 12).
+[[noreturn]] void fail_not_a_number(const std::string& where, const std::string& text) {
+    std::string problem = "\"";
+    problem += excerpt(text);
+    problem += "\" is not a number";
+    fail(where, problem);
+}
+
 uint64_t parse_number_text(const std::string& text, const std::string& where) {
     std::string digits = text;
     int base = 10;
@@ -18,14 +28,14 @@ uint64_t parse_number_text(const std::string& text, const std::string& where) {
         digits = digits.substr(2);
         base = 16;
     }
-    if (digits.empty() || digits.size() > 16) fail(where, "\"" + excerpt(text) + "\" is not a number");
+    if (digits.empty() || digits.size() > 16) fail_not_a_number(where, text);
     uint64_t value = 0;
     for (char c : digits) {
         int digit = -1;
         if (c >= '0' && c <= '9') digit = c - '0';
         if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
         if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        if (digit < 0) fail(where, "\"" + excerpt(text) + "\" is not a number");
+        if (digit < 0) fail_not_a_number(where, text);
         value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
     }
     return value;

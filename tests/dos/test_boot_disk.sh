@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Boots keston-boot.img in QEMU as a technician would boot it on a bench PC
+# Boots the boot disk keston-VERSION-boot.img in QEMU as a technician would boot it on a bench PC
 # without adapters, and reads the text screen: FreeDOS starts, AUTOEXEC.BAT
 # runs KESTON.COM, whose banner and No NIC message appear line by line as
 # KESTON.COM writes them, and the DOS prompt is left for the technician.
@@ -80,5 +80,5 @@ while IFS= read -r line; do
     fi
 done <"$WORK/expected.txt"
 grep -qxF "$PROMPT" "$WORK/lines.txt" || { echo "FAIL the prompt is not below KESTON.COM's lines"; failed=1; }
-[ "$failed" -eq 0 ] && echo "PASS keston-boot.img boots FreeDOS, runs KESTON.COM and leaves the prompt"
+[ "$failed" -eq 0 ] && echo "PASS the boot disk boots FreeDOS, runs KESTON.COM and leaves the prompt"
 exit "$failed"

@@ -28,10 +28,12 @@ std::vector<std::string> decode(const std::string& vcd, int adapter, int address
     std::string line;
     while (std::getline(lines, line)) {
         const std::string text = line.substr(line.find(": ") + 2);
+        // Appended in place: GCC 12 at -O3 takes the literal + string form
+        // for an overlapping copy (a false -Wrestrict).
         if (text.rfind("Address: ", 0) == 0) {
-            commands.back() += " " + text.substr(9);
+            commands.back().append(" ").append(text, 9);
         } else if (text.rfind("Data: ", 0) == 0) {
-            commands.back() += " = " + text.substr(6);
+            commands.back().append(" = ").append(text, 6);
         } else {
             commands.push_back(text);
         }

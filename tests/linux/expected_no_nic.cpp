@@ -5,7 +5,8 @@
 // "listed BUS DEVICE VENDOR DEVICE_ID" (numbers in hexadecimal): what keston,
 // run without arguments, prints for one supported function at that place
 // whose base address register is empty (so no EEPROM is read): the banner,
-// the table with its one line, and the hint about help.
+// the table with its one line, and the hint about help. With "version": what
+// "keston --version" prints.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -28,6 +29,10 @@ void print_banner() { printf("\n%s - %s\n%s\n", VERSION_TAG, PROGRAM_TITLE, MAKE
 int main(int argc, char** argv) {
     if (argc > 1 && strcmp(argv[1], "ids") == 0) {
         printf("%04x:%04x\n", SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID);
+        return 0;
+    }
+    if (argc > 1 && strcmp(argv[1], "version") == 0) {
+        printf("keston %s\n", KESTON_VERSION_TEXT);
         return 0;
     }
     if (argc == 6 && strcmp(argv[1], "listed") == 0) {

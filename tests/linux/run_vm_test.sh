@@ -339,6 +339,26 @@ check_refused_run() {  # section name, description, texts the message must hold.
     done
 }
 
+# "--version" and "--help": the answer on standard output, nothing else, exit
+# code 0, in a run that never reached the hardware (no banner, no refusal).
+check_standard_switches() {  # build, firmware
+    local build=$1 what="$1 on $2" name help
+    for name in version version-unprivileged lockdown-version; do
+        check_stdout "$build/$name" "$what, keston --version ($name)" version
+        expect_equal "$what, keston --version ($name): exit code" 0 "$(exit_code "$build/$name")"
+        expect_equal "$what, keston --version ($name): nothing on standard error" "" "$(section "$build/$name stderr")"
+    done
+    for name in help help-unprivileged; do
+        help=$(printf '%b' "$(section "$build/$name stdout-hex" | hex_bytes | sed 's/^/\\x/' | tr -d '\n')")
+        expect_equal "$what, keston --help ($name): exit code" 0 "$(exit_code "$build/$name")"
+        expect_equal "$what, keston --help ($name): nothing on standard error" "" "$(section "$build/$name stderr")"
+        expect_equal "$what, keston --help ($name): the usage line first" "Usage: keston [SWITCH...] [IMAGEFILE [ADDRFILE]]" \
+            "$(head -n 1 <<<"$help")"
+        expect_equal "$what, keston --help ($name): points to the help pages and the manual" "yes yes" \
+            "$(grep -qF 'keston -?' <<<"$help" && echo yes) $(grep -qF 'man keston' <<<"$help" && echo yes)"
+    done
+}
+
 check_machine() {  # firmware
     local firmware=$1 build what
     CONSOLE=$WORK/$firmware/console.txt
@@ -357,6 +377,7 @@ check_machine() {  # firmware
             "the kernel refused access to I/O ports 0xCF8-0xCFF" \
             "run it as root (or with the CAP_SYS_RAWIO capability)"
         check_refused_run "$build/lockdown" "$what, run under kernel lockdown" "Kernel lockdown is active (integrity)"
+        check_standard_switches "$build" "$firmware"
     done
     if [[ " ${BUILDS[*]} " == *" i686 "* ]]; then
         # The emulator has no port access to give, so a program that starts

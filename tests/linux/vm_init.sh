@@ -116,6 +116,12 @@ for build in $builds; do
     section "$build/after-holder" "/$build/keston"
 
     section "$build/unprivileged" su -s /bin/sh nobody -c "/$build/keston"
+
+    # Answered before the privilege check and the scan, as root or not.
+    section "$build/version" "/$build/keston" --version
+    section "$build/help" "/$build/keston" --help
+    section "$build/version-unprivileged" su -s /bin/sh nobody -c "/$build/keston --version"
+    section "$build/help-unprivileged" su -s /bin/sh nobody -c "/$build/keston -NIC=1 --help"
 done
 
 # An old processor: the 32-bit build under an emulated Pentium II, which has
@@ -132,6 +138,7 @@ mount -t securityfs securityfs /sys/kernel/security
 echo integrity >/sys/kernel/security/lockdown
 for build in $builds; do
     section "$build/lockdown" "/$build/keston"
+    section "$build/lockdown-version" "/$build/keston" --version
 done
 
 echo "@@VM-DONE"

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The release folder as a technician downloads it: the build's release
+# target makes it; it holds exactly the downloads, the version in every name
+# whose ecosystem allows one, and SHA256SUMS, which sha256sum -c accepts.
+# KESTON.COM and KESTON.EFI are the ones this build made and tested. The boot
+# disk carries with FreeDOS its licence, its versions and where its sources
+# are, the MIT licence, and a KESTON.TXT with the version; every file put on
+# it is dated SOURCE_DATE_EPOCH. The README's Install table gives every
+# download with its size, within 1 KiB of the real one.
+# usage: test_release.sh BUILD_DIR VERSION README KESTON_COM KESTON_EFI GPL_TEXT WORK_DIR
+set -euo pipefail
+if [ $# -ne 7 ]; then
+    echo "usage: $0 BUILD_DIR VERSION README KESTON_COM KESTON_EFI GPL_TEXT WORK_DIR" >&2
+    exit 2
+fi
+BUILD=$(cd "$1" && pwd)
+VERSION=$2
+README=$3
+KESTON_COM=$4
+KESTON_EFI=$5
+GPL_TEXT=$6
+WORK=$7
+RELEASE=$BUILD/release
+rm -rf "$WORK"
+mkdir -p "$WORK"
+WORK=$(cd "$WORK" && pwd)
+
+failed=0
+fail() {
+    echo "FAIL $*"
+    failed=1
+}
+
+start=$SECONDS
+cmake --build "$BUILD" --target release >"$WORK/build.log" 2>&1 || { cat "$WORK/build.log"; echo "FAIL the release target failed"; exit 1; }
+echo "the release target took $((SECONDS - start)) s"
+
+BOOT_DISK=keston-$VERSION-boot.img
+printf '%s\n' KESTON.COM KESTON.EFI KESTON.ZIP SHA256SUMS "$BOOT_DISK" "keston_${VERSION}_amd64.deb" \
+    "keston_${VERSION}_i386.deb" | LC_ALL=C sort >"$WORK/expected.txt"
+(cd "$RELEASE" && LC_ALL=C ls) >"$WORK/files.txt"
+cmp -s "$WORK/expected.txt" "$WORK/files.txt" || {
+    fail "the release folder does not hold exactly the downloads:"
+    diff "$WORK/expected.txt" "$WORK/files.txt" || true
+}
+(cd "$RELEASE" && sha256sum -c --strict SHA256SUMS) >"$WORK/sums.txt" 2>&1 || { fail "sha256sum -c fails:"; cat "$WORK/sums.txt"; }
+awk '{ print $2 }' "$RELEASE/SHA256SUMS" | LC_ALL=C sort >"$WORK/summed.txt"
+grep -vx SHA256SUMS "$WORK/expected.txt" | cmp -s - "$WORK/summed.txt" || fail "SHA256SUMS does not cover every download"
+cmp -s "$KESTON_COM" "$RELEASE/KESTON.COM" || fail "KESTON.COM is not the one this build made"
+cmp -s "$KESTON_EFI" "$RELEASE/KESTON.EFI" || fail "KESTON.EFI is not the one this build made"
+
+# The boot disk's own files.
+DISK=$RELEASE/$BOOT_DISK
+disk_file() { mtype -i "$DISK" "::$1" | tr -d '\r'; }
+mcopy -n -i "$DISK" ::KESTON.COM "$WORK/KESTON.COM"
+cmp -s "$KESTON_COM" "$WORK/KESTON.COM" || fail "the boot disk's KESTON.COM is not the one this build made"
+disk_file KESTON.TXT | head -n 1 | grep -qF "KESTON $VERSION" || fail "the boot disk's KESTON.TXT does not name version $VERSION"
+disk_file COPYING.TXT | cmp -s - "$GPL_TEXT" || fail "the boot disk's COPYING.TXT is not the GPL's text"
+disk_file LICENSE.TXT | grep -q 'MIT License' || fail "the boot disk's LICENSE.TXT is not the MIT licence"
+disk_file FREEDOS.TXT >"$WORK/FREEDOS.TXT"
+for wanted in "build 2040" "FreeCOM version 0.82 pl 3" "github.com/FDOS/kernel" "github.com/FDOS/freecom" "COPYING.TXT"; do
+    grep -qF "$wanted" "$WORK/FREEDOS.TXT" || fail "the boot disk's FREEDOS.TXT does not say $wanted"
+done
+# FAT keeps local time to 2 seconds: compare the minute, in UTC.
+epoch=$(cat "$BUILD/packaging/SOURCE_DATE_EPOCH")
+stamp=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M')
+for name in AUTOEXEC.BAT COPYING.TXT FREEDOS.TXT KESTON.COM KESTON.TXT LICENSE.TXT; do
+    shown=$(TZ=UTC mdir -a -i "$DISK" "::$name" | awk -v n="${name%.*}" '$1 == n { printf "%s %s", $4, $5 }')
+    hour=${shown#* }
+    [ "${shown% *} $(printf '%05s' "$hour" | tr ' ' 0)" = "$stamp" ] || fail "the boot disk's $name is dated $shown, not $stamp"
+done
+
+# The README's Install table: "| `NAME` | what for | N KiB |".
+sed -n '/^## Install/,/^## /p' "$README" |
+    sed -n 's/^| `\([^`]*\)` |.*| \([0-9,]*\) KiB |$/\1 \2/p' | tr -d , >"$WORK/readme_sizes.txt"
+grep -vx SHA256SUMS "$WORK/expected.txt" | while read -r name; do
+    shown=$(awk -v n="$name" '$1 == n { print $2 }' "$WORK/readme_sizes.txt")
+    size=$(stat -c %s "$RELEASE/$name")
+    if [ -z "$shown" ]; then
+        echo "FAIL the README's Install table has no row for $name ($(( (size + 512) / 1024 )) KiB)"
+    elif [ $((shown * 1024 - size)) -ge 1024 ] || [ $((size - shown * 1024)) -ge 1024 ]; then
+        echo "FAIL the README gives $name as $shown KiB; it is $size bytes ($(( (size + 512) / 1024 )) KiB)"
+    else
+        echo "size of $name: $size bytes, the README says $shown KiB"
+    fi
+done | tee "$WORK/sizes.txt"
+grep -q '^FAIL' "$WORK/sizes.txt" && failed=1
+
+[ "$failed" -eq 0 ] && echo "PASS the release folder holds every download with its checksums"
+exit "$failed"
