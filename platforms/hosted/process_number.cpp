@@ -1,0 +1,5 @@
+#include <unistd.h>
+
+#include "platform/platform.h"
+
+uint32_t process_run_number() { return static_cast<uint32_t>(getpid()); }
