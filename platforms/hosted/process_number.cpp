@@ -1,3 +1,5 @@
+// The run's number on a host: its process ID, which no other process has
+// while this one runs.
 #include <unistd.h>
 
 #include "platform/platform.h"

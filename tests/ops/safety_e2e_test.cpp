@@ -1,9 +1,10 @@
 // Careless and hostile input, end to end: operands that are not numbers,
 // address sources that contradict each other, failures that a later success
 // must not hide, address lists used up or with long lines, an address log on
-// a full disk, and files that are no regular files. Each case checks what
-// the operator sees, the exit code, both cards' EEPROM words and the files
-// left behind.
+// a full disk, links planted where the log is written, names that two files
+// match in different letter case, and files that are no regular files. Each
+// case checks what the operator sees, the exit code, both cards' EEPROM
+// words and the files left behind.
 #include <sys/stat.h>
 
 #include <algorithm>
