@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "ops_machine.h"
@@ -294,6 +295,37 @@ TEST_F(HeldListTest, AListLetGoWhileTheRunWaitsIsTaken) {
     holder.join();
     EXPECT_EQ(tail(), updated(1, "024858AA0001"));
     EXPECT_EQ(exit_code(), 0);
+}
+
+// Runs started together on one list, each on a PC of its own (the built-in
+// one, not written back): each takes a line no other run took, and the log
+// dates every line taken.
+TEST_F(OpsMachine, RunsStartedTogetherOnTheLogNeverShareAnAddress) {
+    constexpr int RUNS = 8;
+    std::string list;
+    for (int line = 1; line <= RUNS + 2; ++line) list += "024858AA00" + std::to_string(10 + line) + "\r\n";
+    write_file("eelog.dat", list);
+    std::vector<testing_support::ProcessResult> results(RUNS);
+    std::vector<std::thread> runs;
+    for (int i = 0; i < RUNS; ++i) {
+        runs.emplace_back([this, &results, i] {
+            results[static_cast<size_t>(i)] = testing_support::run_process(
+                KESTON_SIM_PATH, {"--", "-NIC=1", "-A", "eelog.dat"}, std::nullopt, folder().string());
+        });
+    }
+    for (std::thread& run : runs) run.join();
+    std::set<std::string> given;
+    for (const testing_support::ProcessResult& result : results) {
+        EXPECT_EQ(result.exit_code, 0) << result.out;
+        const std::string tail_text = after_table(result.out);
+        given.insert(tail_text.substr(tail_text.size() - 12));
+    }
+    EXPECT_EQ(given.size(), static_cast<size_t>(RUNS));
+    const std::string log = read_file("eelog.dat");
+    size_t dated = 0;
+    for (size_t at = log.find("\t"); at != std::string::npos; at = log.find("\t", at + 1)) ++dated;
+    EXPECT_EQ(dated, static_cast<size_t>(RUNS)) << log;
+    for (const std::string& mac : given) EXPECT_NE(log.find(mac + "\t"), std::string::npos) << mac;
 }
 
 TEST_F(OpsMachine, ALogThatCannotBeCreatedStopsTheProgramming) {
