@@ -44,22 +44,18 @@ bool address_log_commit(const char* temporary) {
     // next, the new log: held before it takes the name, so that a run waiting
     // for the old one finds the new one held as well, and the old one let go
     // only after.
-    const int held_before = list_hold;
-    if (list_is_log && held_before >= 0) {
-        const int new_hold = file_hold(temporary, 0);
-        if (new_hold >= 0) list_hold = new_hold;
-    }
+    const int new_hold = list_is_log && list_hold >= 0 ? file_hold(temporary, 0) : FILE_NO_LOCKS;
     int renamed = file_rename_replace(temporary, ADDRESS_LOG_NAME);
     if (renamed == FILE_EXISTS) renamed = replace_through_backup(temporary) ? FILE_OK : FILE_ERROR;
     if (renamed != FILE_OK) {
-        if (list_hold != held_before) {
-            file_release(list_hold);
-            list_hold = held_before;
-        }
+        file_release(new_hold);
         file_remove(temporary);
         return false;
     }
-    if (list_hold != held_before) file_release(held_before);
+    if (new_hold >= 0) {
+        file_release(list_hold);
+        list_hold = new_hold;
+    }
     return true;
 }
 
