@@ -55,7 +55,7 @@ struct Bench {
         }
         machine = vpc::machine_from_json(description, "");
         vpc::session_attach(&machine);
-        eeprom = {0xE00E, static_cast<int16_t>(words), PROFILE_IO_BYTE};
+        eeprom = {0xE00E, static_cast<int16_t>(words), PROFILE_IO_BYTE, false};
     }
     ~Bench() { vpc::session_attach(nullptr); }
     uint64_t accesses() const {

@@ -110,6 +110,17 @@ int open_locked(const std::string& target, int& fd, std::string& error) {
     }
 }
 
+// The new file gets the old one's owner and group as far as the user may:
+// root may give it to anyone, and a member of the file's group may give it
+// that group, so that the others of the group can still write it. Whatever
+// cannot be kept stays the user's own.
+void keep_owner_and_group(int fd, const struct stat& original) {
+    if (::fchown(fd, original.st_uid, original.st_gid) == 0) return;
+    if (::fchown(fd, static_cast<uid_t>(-1), original.st_gid) != 0) {
+        // Not a member of the file's group: the group is the user's.
+    }
+}
+
 void sync_directory(const std::string& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -174,13 +185,7 @@ int load_machine(const std::string& path, LoadedMachine& loaded, std::string& er
     return machine_from_text(text, path, loaded, error);
 }
 
-bool is_machine_file(const LoadedMachine& loaded, const std::string& path) {
-    if (loaded.lock_fd < 0) return false;
-    struct stat machine {};
-    struct stat other {};
-    return ::fstat(loaded.lock_fd, &machine) == 0 && ::stat(path.c_str(), &other) == 0 &&
-           machine.st_dev == other.st_dev && machine.st_ino == other.st_ino;
-}
+std::string machine_folder(const LoadedMachine& loaded) { return directory_of(loaded.path); }
 
 bool store_machine(const LoadedMachine& loaded, std::string& error) {
     const nlohmann::json state = machine_state_to_json(loaded.description, loaded.machine);
@@ -203,12 +208,11 @@ bool store_machine(const LoadedMachine& loaded, std::string& error) {
     std::string temporary = directory + "/.keston-sim-XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = shown + ": cannot write the machine's new state (" + system_error() + ")";
+        error = shown + ": the folder " + directory + " cannot take a new file to replace the machine file (" +
+                system_error() + "); the machine's new state is not written";
         return false;
     }
-    if (::fchown(fd, original.st_uid, original.st_gid) != 0) {
-        // Only root may give a file away; a file of one's own keeps its owner.
-    }
+    keep_owner_and_group(fd, original);
     const bool written =
         ::fchmod(fd, original.st_mode & 07777) == 0 && write_all(fd, machine_text(state)) && ::fsync(fd) == 0;
     const std::string write_error = system_error();
@@ -218,7 +222,8 @@ bool store_machine(const LoadedMachine& loaded, std::string& error) {
         return false;
     }
     if (::rename(temporary.c_str(), loaded.target.c_str()) != 0) {
-        error = shown + ": cannot replace the machine file (" + system_error() + ")";
+        error = shown + ": the folder " + directory + " does not let the machine file be replaced (" + system_error() +
+                "); the machine's new state is not written";
         ::unlink(temporary.c_str());
         return false;
     }

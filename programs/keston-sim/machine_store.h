@@ -28,8 +28,8 @@ int machine_from_text(const std::string& text, const std::string& name, LoadedMa
 // so that a run killed at any moment leaves the old or the new machine.
 // A read-only machine file is left alone (false).
 bool store_machine(const LoadedMachine& loaded, std::string& error);
-// Whether `path` names the same file as the loaded machine file.
-bool is_machine_file(const LoadedMachine& loaded, const std::string& path);
+// The folder relative names in the machine file are taken from.
+std::string machine_folder(const LoadedMachine& loaded);
 std::string default_machine_text();
 
 }  // namespace vpc

@@ -10,6 +10,7 @@
 #include "programs/keston-sim/inspect.h"
 #include "programs/keston-sim/machine_store.h"
 #include "programs/keston-sim/report.h"
+#include "programs/keston-sim/run_file_clash.h"
 #include "programs/keston-sim/sim_options.h"
 #include "programs/keston-sim/trace_recorder.h"
 
@@ -79,9 +80,11 @@ int main(int argc, char** argv) {
         vpc::print_inspection(stdout, run.loaded.machine);
         return 0;
     }
-    if (!run.options.trace_file.empty() && vpc::is_machine_file(run.loaded, run.options.trace_file)) {
-        std::fprintf(stderr, "keston-sim: %s: the trace would replace the machine file\n",
-                     run.options.trace_file.c_str());
+    // Before anything is written: the trace is created at once, and the run
+    // and the write-back would each destroy the other's file.
+    const std::string clash = vpc::run_file_clash(run.options, run.loaded);
+    if (!clash.empty()) {
+        std::fprintf(stderr, "keston-sim: %s\n", clash.c_str());
         return vpc::EX_USAGE_ERROR;
     }
     if (!run.options.trace_file.empty() && !vpc::trace_open(run.trace, run.options.trace_file, run.loaded.machine)) {

@@ -104,7 +104,20 @@ bool parse_sim_options(int argc, char** argv, SimOptions& options, std::FILE* er
             std::fprintf(errors, "keston-sim: %s needs a file name\n%s", arg, USAGE);
             return false;
         }
-        value_of(index, options) = argv[++i];
+        const char* value = argv[++i];
+        // An empty name would quietly mean no file at all (the built-in
+        // machine, no trace), and a switch taken for a name would be missing
+        // from the utility's arguments.
+        if (value[0] == '\0') {
+            std::fprintf(errors, "keston-sim: %s needs a file name, not an empty one\n%s", arg, USAGE);
+            return false;
+        }
+        if (value[0] == '-') {
+            std::fprintf(errors, "keston-sim: %s needs a file name, not \"%.40s\" (a file of that name: ./%.40s)\n%s",
+                         arg, value, value, USAGE);
+            return false;
+        }
+        value_of(index, options) = value;
     }
     for (; i < argc; ++i) options.program_arguments.emplace_back(argv[i]);
     return true;

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <tuple>
+#include <vector>
 
 #include "sim/vpc/json_fields.h"
 
@@ -238,6 +239,52 @@ PciFunction load_function(const json& entry, const std::string& where) {
     return function;
 }
 
+// One address range a function decodes: a base address register that the
+// firmware gave a non-zero base.
+struct DecodedWindow {
+    size_t function;  // index in "functions"
+    bool io;
+    uint64_t base;
+    uint64_t size;
+};
+
+std::vector<DecodedWindow> decoded_windows(const std::vector<PciFunction>& functions) {
+    std::vector<DecodedWindow> windows;
+    for (size_t f = 0; f < functions.size(); ++f) {
+        for (int i = 0; i < BAR_COUNT; ++i) {
+            const uint32_t bar = functions[f].bar(i);
+            const bool io = bar & 1;
+            const uint32_t base = bar & (io ? 0xFFFFFFFCu : 0xFFFFFFF0u);
+            if (functions[f].bar_size[i] != 0 && base != 0) windows.push_back({f, io, base, functions[f].bar_size[i]});
+        }
+    }
+    return windows;
+}
+
+std::string window_text(const DecodedWindow& window) {
+    return std::string(window.io ? "I/O" : "memory") + " window " + hex_text(window.base, 4) + "-" +
+           hex_text(window.base + window.size - 1, 4);
+}
+
+// Two functions that decode one address would both answer it: every access
+// there would reach the wrong card as well.
+void refuse_shared_windows(const std::vector<PciFunction>& functions) {
+    const std::vector<DecodedWindow> windows = decoded_windows(functions);
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const DecodedWindow& mine = windows[i];
+        for (size_t j = 0; j < i; ++j) {
+            const DecodedWindow& theirs = windows[j];
+            if (mine.function == theirs.function || mine.io != theirs.io || mine.base >= theirs.base + theirs.size ||
+                theirs.base >= mine.base + mine.size) {
+                continue;
+            }
+            fail("functions[" + std::to_string(mine.function) + "]", window_text(mine) + " overlaps the " +
+                                                                         window_text(theirs) + " of functions[" +
+                                                                         std::to_string(theirs.function) + "]");
+        }
+    }
+}
+
 void load_timing(Machine& machine, const json& description) {
     if (!description.contains("timing")) return;
     const json& timing = description.at("timing");
@@ -302,7 +349,21 @@ Machine machine_from_json(const json& description, const std::string& base_direc
         }
         machine.functions.push_back(function);
     }
+    refuse_shared_windows(machine.functions);
     return machine;
+}
+
+std::vector<std::string> machine_dump_files(const json& description, const std::string& base_directory) {
+    std::vector<std::string> files;
+    if (!description.contains("functions") || !description.at("functions").is_array()) return files;
+    for (const json& function : description.at("functions")) {
+        if (!function.is_object() || !function.contains("eeprom") || !function.at("eeprom").is_object()) continue;
+        const json& eeprom = function.at("eeprom");
+        if (eeprom.contains("dump_file") && eeprom.at("dump_file").is_string()) {
+            files.push_back(directory_join(base_directory, eeprom.at("dump_file").get<std::string>()));
+        }
+    }
+    return files;
 }
 
 json machine_state_to_json(const json& description, const Machine& machine) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "sim/vpc/machine.h"
 
@@ -20,6 +21,9 @@ Machine machine_from_json(const nlohmann::json& description, const std::string& 
 // The description with what a run can change (command registers, EEPROM
 // words) taken from the machine.
 nlohmann::json machine_state_to_json(const nlohmann::json& description, const Machine& machine);
+// The dump files the description loads EEPROM words from, with relative
+// names taken from `base_directory` as machine_from_json takes them.
+std::vector<std::string> machine_dump_files(const nlohmann::json& description, const std::string& base_directory);
 // The built-in machine: two adapters, a 64-word and a 256-word EEPROM.
 nlohmann::json default_machine_json();
 

@@ -4,6 +4,7 @@
 #include "base/fmt.h"
 #include "base/out.h"
 #include "formats/address_file.h"
+#include "formats/mac_text.h"
 #include "ops/address_log.h"
 #include "ops/op_dump_eeprom.h"
 #include "ops/op_program_image.h"
@@ -18,9 +19,9 @@ namespace {
 // takes the next line.
 AddressTaken address_lines;
 
-// "12345678.EEP": the last eight digits of the MAC address.
+// "12345678.EEP", and room for its NUL.
 constexpr int DUMP_NAME_CHARS = 12;
-constexpr int DUMP_NAME_FIRST_DIGIT = 4;
+constexpr int DUMP_NAME_FIRST_DIGIT = MAC_TEXT_DIGITS - DUMP_NAME_DIGITS;
 
 uint16_t adapter_number() { return static_cast<uint16_t>(current_adapter_index + 1); }
 
@@ -60,7 +61,7 @@ uint16_t dump(const Options&) {
     fmt_format(digits, sizeof digits, "%c%c%c%c%c%c%c%c", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5], mac[6],
                mac[7]);
     char name[DUMP_NAME_CHARS + 1];
-    fmt_format(name, sizeof name, "%s.EEP", digits);
+    fmt_format(name, sizeof name, "%s%s", digits, DUMP_NAME_EXTENSION);
     const uint16_t result = op_dump_eeprom(*current_adapter, adapter_number(), name);
     out_text(MSG_DONE);
     return result;

@@ -3,6 +3,11 @@
 
 #include "cli/options.h"
 
+// A dump file is named after the card: the last eight digits of its MAC
+// address and ".EEP" ("12345678.EEP").
+constexpr int DUMP_NAME_DIGITS = 8;
+constexpr const char* DUMP_NAME_EXTENSION = ".EEP";
+
 // Performs, in their fixed order, every action the options ask for on
 // current_adapter. run_result keeps the first failure of the run (0 while
 // every action succeeded).

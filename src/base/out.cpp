@@ -4,7 +4,18 @@
 #include "base/text.h"
 #include "platform/platform.h"
 
+namespace {
+
+bool quiet = false;
+
+}  // namespace
+
+void out_set_quiet(bool on) { quiet = on; }
+
+bool out_is_quiet() { return quiet; }
+
 void out_printf(const char* format, ...) {
+    if (quiet) return;
     char message[OUT_MAX_MESSAGE + 1];
     va_list args;
     va_start(args, format);
@@ -14,4 +25,6 @@ void out_printf(const char* format, ...) {
     console_write(message, length);
 }
 
-void out_text(const char* text) { console_write(text, text_length(text)); }
+void out_text(const char* text) {
+    if (!quiet) console_write(text, text_length(text));
+}

@@ -71,7 +71,8 @@ constexpr const char* EXIT_CODE_PAGE =
 int show_help_pages() {
     bool first = true;
     for (const char* page : HELP_PAGES) {
-        if (!first) console_wait_key();  // any key turns the page; the last page waits for none
+        // Any key turns the page; the last page waits for none.
+        if (!first && !out_is_quiet()) console_wait_key();
         out_text(page);
         first = false;
     }

@@ -30,6 +30,8 @@ bool eeprom_write_checksum(const EepromTarget& eeprom, uint16_t value) {
     return eeprom_write_word(eeprom, static_cast<uint16_t>(eeprom.size - 1), value);
 }
 
-bool eeprom_update_checksum(const EepromTarget& eeprom) {
-    return eeprom_write_checksum(eeprom, eeprom_compute_checksum(eeprom));
+bool eeprom_update_checksum(const EepromTarget& eeprom, uint16_t* checksum) {
+    const uint16_t value = eeprom_compute_checksum(eeprom);
+    if (checksum != nullptr) *checksum = value;
+    return eeprom_write_checksum(eeprom, value);
 }

@@ -22,5 +22,5 @@ uint16_t eeprom_read_checksum(const EepromTarget& eeprom);
 // With a size of 0 there is no checksum word: nothing is written, false.
 bool eeprom_write_checksum(const EepromTarget& eeprom, uint16_t value);
 // Computes and writes the checksum word; true when it was written and
-// verified.
-bool eeprom_update_checksum(const EepromTarget& eeprom);
+// verified. `checksum`, when given, gets the value the word must now hold.
+bool eeprom_update_checksum(const EepromTarget& eeprom, uint16_t* checksum = nullptr);

@@ -1,6 +1,7 @@
 #include "nic/discovery.h"
 
 #include "eeprom/checksum.h"
+#include "eeprom/part_size.h"
 #include "hw/delay.h"
 #include "nic/device_ids.h"
 #include "nic/identity.h"
@@ -88,12 +89,18 @@ void fill_adapter_record(AdapterRecord& record, uint32_t pci_id, uint16_t bus, u
     // controller's port 0x0E or in the interrupt table at 0x10: such an
     // adapter is listed with no EEPROM and never touched.
     if (record.base_address != 0) {
-        record.eeprom.size = io_profile ? eeprom_detect_size(record.eeprom) : MEMORY_WINDOW_EEPROM_WORDS;
+        if (io_profile) {
+            eeprom_size_part(record.eeprom);
+        } else {
+            record.eeprom.size = MEMORY_WINDOW_EEPROM_WORDS;
+            record.eeprom.size_unsettled = false;
+        }
         record.checksum_word = eeprom_read_checksum(record.eeprom);
         read_mac_into_record(record);
         read_pwa_into_record(record);
     } else {
         record.eeprom.size = 0;
+        record.eeprom.size_unsettled = false;
         record.checksum_word = 0;
         format_identity_texts(record);
     }

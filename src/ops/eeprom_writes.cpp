@@ -10,8 +10,8 @@ bool op_write_eeprom_word(const EepromTarget& eeprom, uint16_t address, uint16_t
     return false;
 }
 
-bool op_update_checksum(const EepromTarget& eeprom) {
-    if (eeprom_update_checksum(eeprom)) return true;
+bool op_update_checksum(const EepromTarget& eeprom, uint16_t* checksum) {
+    if (eeprom_update_checksum(eeprom, checksum)) return true;
     // An EEPROM of unknown size has no checksum word to report.
     if (eeprom.size > 0) out_printf(MSG_WRITE_FAILED, eeprom.size - 1);
     return false;

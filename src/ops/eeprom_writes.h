@@ -12,7 +12,8 @@ constexpr const char* MSG_WRITE_FAILED = "Error: Writing EEPROM addr %02X failed
 // not take.
 bool op_write_eeprom_word(const EepromTarget& eeprom, uint16_t address, uint16_t value);
 // Rewrites the checksum word; prints MSG_WRITE_FAILED when it did not take.
-bool op_update_checksum(const EepromTarget& eeprom);
+// `checksum`, when given, gets the value the word must now hold.
+bool op_update_checksum(const EepromTarget& eeprom, uint16_t* checksum = nullptr);
 // Writes `count` words from `first` on, then the checksum word. A word that
 // fails does not stop the rest: the operator sees every word that did not
 // take. True when every word and the checksum word took.

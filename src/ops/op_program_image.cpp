@@ -34,11 +34,13 @@ bool write_image(const EepromTarget& eeprom) {
 
 }  // namespace
 
-uint16_t op_program_image(const AdapterRecord& record, uint16_t number, const char* file_name) {
+uint16_t op_program_image(AdapterRecord& record, uint16_t number, const char* file_name) {
     const uint16_t checked = op_check_eeprom(record, number);
     if (checked != OP_OK) return checked;
     const uint16_t loaded = read_image(number, file_name);
     if (loaded != OP_OK) return loaded;
+    const uint16_t prepared = op_prepare_write(record, number);
+    if (prepared != OP_OK) return prepared;
     if (!write_image(record.eeprom)) return OP_WRITE_FAILED;
     out_text("\n");
     out_printf(MSG_IMAGE_DONE, number);

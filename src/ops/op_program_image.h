@@ -13,4 +13,4 @@ constexpr const char* MSG_IMAGE_DONE = " %i: Eeprom image (excluding MAC Address
 // printed); OP_FILE_PROBLEM when the file cannot be opened or read to its
 // end, or holds more numbers than an EEPROM has words: nothing is programmed
 // then, since half an image can leave a card that no longer starts.
-uint16_t op_program_image(const AdapterRecord& record, uint16_t number, const char* file_name);
+uint16_t op_program_image(AdapterRecord& record, uint16_t number, const char* file_name);

@@ -18,12 +18,14 @@ TextReader address_list;
 TextReader address_list_copy;  // the same list again, for the log's copy of each line
 TextWriter address_log;
 
-bool write_address(const AdapterRecord& record, const char* mac_text) {
+uint16_t write_address(AdapterRecord& record, uint16_t number, const char* mac_text) {
+    const uint16_t prepared = op_prepare_write(record, number);
+    if (prepared != OP_OK) return prepared;
     uint8_t bytes[MAC_BYTES];
     mac_text_to_bytes(mac_text, bytes);
     uint16_t words[MAC_WORDS];
     for (int k = 0; k < MAC_WORDS; ++k) words[k] = mac_word(bytes, k);
-    return op_write_words_and_checksum(record.eeprom, WORD_MAC_FIRST, words, MAC_WORDS);
+    return op_write_words_and_checksum(record.eeprom, WORD_MAC_FIRST, words, MAC_WORDS) ? OP_OK : OP_WRITE_FAILED;
 }
 
 // Reads the whole list once before the log replaces the last one, so that a
@@ -91,7 +93,7 @@ uint16_t write_log(uint16_t number, const char* file_name, const AddressTaken& t
     return OP_OK;
 }
 
-uint16_t program_from_file(const AdapterRecord& record, uint16_t number, const char* file_name, AddressTaken& taken) {
+uint16_t program_from_file(AdapterRecord& record, uint16_t number, const char* file_name, AddressTaken& taken) {
     const uint16_t checked = check_list(number, file_name, taken);
     if (checked != OP_OK) return checked;
     const LocalDate today = clock_local_date();
@@ -105,17 +107,17 @@ uint16_t program_from_file(const AdapterRecord& record, uint16_t number, const c
     }
     // Taken even if the card does not take it: part of it may be in the card.
     address_taken_add(taken, choice.line, today);
-    return write_address(record, choice.mac_text) ? OP_OK : OP_WRITE_FAILED;
+    return write_address(record, number, choice.mac_text);
 }
 
-uint16_t program_from_text(const AdapterRecord& record, uint16_t number, const char* mac_text) {
+uint16_t program_from_text(AdapterRecord& record, uint16_t number, const char* mac_text) {
     // Anything but 12 hexadecimal digits is no address: nothing is programmed,
     // and the operator is told so.
     if (leading_hex_digits(mac_text) < static_cast<size_t>(MAC_TEXT_DIGITS)) {
         out_printf(MSG_NOT_AN_ADDRESS, number, mac_text);
         return OP_FILE_PROBLEM;
     }
-    return write_address(record, mac_text) ? OP_OK : OP_WRITE_FAILED;
+    return write_address(record, number, mac_text);
 }
 
 }  // namespace

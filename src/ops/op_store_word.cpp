@@ -7,14 +7,23 @@
 uint16_t op_store_word(const AdapterRecord& record, uint16_t number, uint16_t offset, uint16_t value,
                        bool no_checksum) {
     bool written = op_write_eeprom_word(record.eeprom, offset, value);
+    // What the word must hold in the end: the value, unless it is the
+    // checksum word, which the update rewrites.
+    uint16_t expected = value;
     if (!no_checksum) {
         out_printf(MSG_UPDATING_CHECKSUM, number);
-        written = op_update_checksum(record.eeprom) && written;
+        uint16_t checksum = 0;
+        written = op_update_checksum(record.eeprom, &checksum) && written;
+        if (offset == record.eeprom.size - 1) expected = checksum;
         out_text(MSG_DONE);
     }
     // Read after the checksum update, so that the line shows what the part
     // finally holds at this offset.
     const uint16_t read_back = eeprom_read_word(record.eeprom, offset);
+    const bool holds = read_back == expected;
+    // Every write took, yet the word is not what it must be: said like any
+    // other word that did not program, never a failure without a word.
+    if (written && !holds) out_printf(MSG_WRITE_FAILED, offset);
     out_printf(MSG_WORD, number, offset, read_back);
-    return written && read_back == value ? OP_OK : OP_WRITE_FAILED;
+    return written && holds ? OP_OK : OP_WRITE_FAILED;
 }

@@ -5,8 +5,8 @@
 #include "ops/op_guard.h"
 #include "ops/op_result.h"
 
-uint16_t op_toggle_option(const AdapterRecord& record, uint16_t number, const OptionBit& row, OptionSetting setting) {
-    const uint16_t checked = op_check_word(record, number, row.word);
+uint16_t op_toggle_option(AdapterRecord& record, uint16_t number, const OptionBit& row, OptionSetting setting) {
+    const uint16_t checked = op_prepare_word_write(record, number, row.word);
     if (checked != OP_OK) return checked;
     const BitChange change =
         setting == OPTION_ENABLE ? row.when_enabled : (row.when_enabled == BITS_SET ? BITS_CLEAR : BITS_SET);

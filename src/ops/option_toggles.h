@@ -32,4 +32,4 @@ extern const OptionBit OPTION_BITS[OPTION_BIT_COUNT];
 // word. OP_OK, or OP_WRITE_FAILED when the word or the checksum word did not
 // program; the refusals of ops/op_guard.h when the adapter's EEPROM cannot
 // hold the word.
-uint16_t op_toggle_option(const AdapterRecord& record, uint16_t number, const OptionBit& row, OptionSetting setting);
+uint16_t op_toggle_option(AdapterRecord& record, uint16_t number, const OptionBit& row, OptionSetting setting);

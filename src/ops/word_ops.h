@@ -14,8 +14,10 @@ constexpr const char* MSG_DONE = "Done.\n";
 
 uint16_t op_read_word(const AdapterRecord& record, uint16_t number, uint16_t offset);
 // OP_OK when the word and (unless no_checksum) the checksum word were
-// written and the word reads back as the value; OP_WRITE_FAILED otherwise.
-uint16_t op_write_word(const AdapterRecord& record, uint16_t number, uint16_t offset, uint16_t value, bool no_checksum);
+// written and the word reads back as it must: the value, or for the checksum
+// word itself the checksum the update wrote over it. OP_WRITE_FAILED
+// otherwise, always after MSG_WRITE_FAILED for some word.
+uint16_t op_write_word(AdapterRecord& record, uint16_t number, uint16_t offset, uint16_t value, bool no_checksum);
 
 // How a mask changes a word: its bits set, or its bits cleared.
 enum BitChange : uint8_t { BITS_SET, BITS_CLEAR };
@@ -24,7 +26,7 @@ inline uint16_t bits_changed(uint16_t word, uint16_t mask, BitChange change) {
 }
 
 // -SB and -CB: the word at the offset with the mask's bits set or cleared.
-uint16_t op_change_bits(const AdapterRecord& record, uint16_t number, uint16_t offset, uint16_t mask, BitChange change,
+uint16_t op_change_bits(AdapterRecord& record, uint16_t number, uint16_t offset, uint16_t mask, BitChange change,
                         bool no_checksum);
 
 // What -WW, -CB and -SB share once the new word is known: write it, bring the

@@ -59,7 +59,7 @@ TEST_P(ReadCommandTest, SendsReadAndTheAddressBits) {
     const ReadCase& c = GetParam();
     load_part(c.words);
     uint16_t word = 0;
-    eeprom_read_words(EepromTarget{CONTROL, c.size, PROFILE_IO_BYTE}, c.address, &word, 1);
+    eeprom_read_words(EepromTarget{CONTROL, c.size, PROFILE_IO_BYTE, false}, c.address, &word, 1);
     const std::vector<std::string> frames = decode_frames(log);
     ASSERT_GE(frames.size(), 1u);
     EXPECT_EQ(frames[0].substr(0, c.command.size()), c.command);
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Addresses, ReadCommandTest,
 
 TEST_F(MicrowireTest, CountZeroOnlySelectsAndDeselects) {
     load_part(64);
-    eeprom_read_words(EepromTarget{CONTROL, 64, PROFILE_IO_BYTE}, 0, nullptr, 0);
+    eeprom_read_words(EepromTarget{CONTROL, 64, PROFILE_IO_BYTE, false}, 0, nullptr, 0);
     EXPECT_EQ(decode_frames(log), std::vector<std::string>{""});
     EXPECT_FALSE(machine.adapters[0].control_latch & MW_CS);
 }
@@ -84,7 +84,7 @@ TEST_F(MicrowireTest, CountZeroOnlySelectsAndDeselects) {
 TEST_F(MicrowireTest, SeveralWordsAreSeparateReadCommands) {
     load_part(64);
     uint16_t words[3] = {};
-    eeprom_read_words(EepromTarget{CONTROL, 64, PROFILE_IO_BYTE}, 8, words, 3);
+    eeprom_read_words(EepromTarget{CONTROL, 64, PROFILE_IO_BYTE, false}, 8, words, 3);
     const std::vector<std::string> frames = decode_frames(log);
     // The CS pulse after each word opens the next frame; the last one stays empty.
     ASSERT_EQ(frames.size(), 4u);
@@ -107,7 +107,7 @@ TEST_P(WriteSequenceTest, EnablesErasesWritesDisablesAndReadsBack) {
     const WriteCase& c = GetParam();
     load_part(c.words);
     const int16_t size = static_cast<int16_t>(c.words);
-    EXPECT_TRUE(eeprom_write_word(EepromTarget{CONTROL, size, PROFILE_IO_BYTE}, 5, 0x1234));
+    EXPECT_TRUE(eeprom_write_word(EepromTarget{CONTROL, size, PROFILE_IO_BYTE, false}, 5, 0x1234));
     std::vector<std::string> frames = decode_frames(log);
     ASSERT_EQ(frames.size(), 8u);
     EXPECT_EQ(frames[0], c.enable);
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MicrowireTest, WritingTheValueAlreadyThereStillErasesAndWrites) {
     load_part(64);
     const uint16_t value = valid_image(64)[8];
-    EXPECT_TRUE(eeprom_write_word(EepromTarget{CONTROL, 64, PROFILE_IO_BYTE}, 8, value));
+    EXPECT_TRUE(eeprom_write_word(EepromTarget{CONTROL, 64, PROFILE_IO_BYTE, false}, 8, value));
     const std::vector<std::string> frames = decode_frames(log);
     ASSERT_EQ(frames.size(), 8u);
     EXPECT_EQ(frames[1], "111001000");
@@ -150,7 +150,8 @@ class WriteFaultTest : public MicrowireTest, public ::testing::WithParamInterfac
 TEST_P(WriteFaultTest, ReportsTheWordAndLeavesThePartDeselectedAndProtected) {
     load_part(64, GetParam().faults);
     testing::internal::CaptureStdout();
-    const bool written = op_write_eeprom_word(EepromTarget{CONTROL, 64, PROFILE_IO_BYTE}, GetParam().address, 0x0000);
+    const bool written =
+        op_write_eeprom_word(EepromTarget{CONTROL, 64, PROFILE_IO_BYTE, false}, GetParam().address, 0x0000);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), GetParam().message);
     EXPECT_FALSE(written);
     EXPECT_FALSE(machine.adapters[0].control_latch & MW_CS) << "the frame is ended";
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MicrowireTest, TimeoutStopsAfterTheEraseWithoutWriting) {
     load_part(64, {{"program_never_ends", true}});
     testing::internal::CaptureStdout();
-    eeprom_write_word(EepromTarget{CONTROL, 64, PROFILE_IO_BYTE}, 3, 0xBEEF);
+    eeprom_write_word(EepromTarget{CONTROL, 64, PROFILE_IO_BYTE, false}, 3, 0xBEEF);
     testing::internal::GetCapturedStdout();
     for (const std::string& frame : decode_frames(log)) EXPECT_NE(frame.substr(0, 3), "101") << "no WRITE was sent";
     // The ready wait gave up after at least 100 + 10000 x 10 timer clocks.
@@ -186,7 +187,7 @@ TEST_F(MicrowireTest, SizeDetectionCountsTheAddressBits) {
     } cases[] = {{64, nullptr, 64}, {128, nullptr, 256}, {256, nullptr, 256}, {64, {{"absent", true}}, 0}};
     for (const auto& c : cases) {
         load_part(c.words, c.faults);
-        EXPECT_EQ(eeprom_detect_size(EepromTarget{CONTROL, 0, PROFILE_IO_BYTE}), c.size) << c.words << " words";
+        EXPECT_EQ(eeprom_detect_size(EepromTarget{CONTROL, 0, PROFILE_IO_BYTE, false}), c.size) << c.words << " words";
         EXPECT_FALSE(machine.adapters[0].control_latch & MW_CS);
         if (!c.faults.is_null()) continue;
         // The probe's READ leaves the part's contents alone.

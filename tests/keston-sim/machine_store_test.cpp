@@ -5,8 +5,12 @@
 // exit codes and a short message, never a crash or a hang.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <thread>
 
 #include "machine_json.h"
@@ -187,6 +191,36 @@ const BrokenCase BROKEN_CASES[] = {
      EX_DATA, "cannot read dump file"},
     {"dump_file_is_a_device", [](const fs::path&) { return with_dump_file("/dev/zero"); }, EX_DATA,
      "cannot read dump file"},
+    // Two functions that decode one address: an access there would reach
+    // both cards.
+    {"two_adapters_at_one_io_window",
+     [](const fs::path&) {
+         return with([](json& m) { m["functions"].push_back(adapter_function(0, 4, 0, valid_image(64, 2), 0xE000)); });
+     },
+     EX_DATA, "functions[1]: I/O window 0xE000-0xE01F overlaps the I/O window 0xE000-0xE01F of functions[0]"},
+    {"io_windows_that_overlap_in_part",
+     [](const fs::path&) {
+         return with([](json& m) { m["functions"].push_back(adapter_function(0, 4, 0, valid_image(64, 2), 0xE010)); });
+     },
+     EX_DATA, "functions[1]: I/O window 0xE010-0xE02F overlaps the I/O window 0xE000-0xE01F of functions[0]"},
+    {"memory_windows_that_overlap",
+     [](const fs::path&) {
+         return with([](json& m) {
+             m["functions"][0]["bars"][0] = "0xFEBFF000";
+             m["functions"].push_back(adapter_function(0, 4, 0, valid_image(64, 2), 0xE100));
+             m["functions"][1]["bars"][0] = "0xFEBFF800";
+         });
+     },
+     EX_DATA, "functions[1]: memory window 0xFEBFF800-0xFEC007FF overlaps the memory window 0xFEBFF000-0xFEBFFFFF"},
+    {"other_function_over_an_adapters_window",
+     [](const fs::path&) {
+         return with([](json& m) {
+             json bridge = plain_function(0, 7, 0);
+             bridge["bars"] = {0, "0xE011"};
+             m["functions"].push_back(bridge);
+         });
+     },
+     EX_DATA, "functions[1]: I/O window 0xE010-0xE02F overlaps the I/O window 0xE000-0xE01F of functions[0]"},
     {"dump_file_is_a_directory",
      [](const fs::path& folder) {
          fs::create_directory(folder / "card.eep");
@@ -211,6 +245,19 @@ TEST_P(BrokenMachineTest, IsRefusedWithAShortMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenMachineTest, ::testing::ValuesIn(BROKEN_CASES),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A base address register of 0 is no window: adapters the firmware gave no
+// resources share nothing, and the one that has its window works.
+TEST(BrokenMachine, AdaptersWithoutWindowsShareNone) {
+    SimRunner sim;
+    sim.dir().write("pc.json", with([](json& m) {
+                        m["functions"].push_back(adapter_function(0, 4, 0, valid_image(64, 2), 0));
+                        m["functions"].push_back(adapter_function(0, 5, 0, valid_image(64, 3), 0));
+                    }));
+    const ProcessResult result = sim.run_raw(on("pc.json", {"-NIC=1", "-WW", "5", "0x1234"}));
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(word_of(json::parse(sim.dir().read("pc.json")), 5), 0x1234);
+}
 
 TEST(BrokenMachine, ALeapDayIsADay) {
     SimRunner sim;
@@ -251,6 +298,210 @@ TEST(ManyBridges, EachCardIsListedAndWorkedOnOnce) {
     EXPECT_NE(result.out.find(" 1  Word 0x0 = "), std::string::npos);
     EXPECT_NE(result.out.find(" 2  Word 0x0 = "), std::string::npos);
     EXPECT_EQ(result.out.find(" 3  Word 0x0 = "), std::string::npos);
+}
+
+// keston-sim's own files never are files of the run: a trace is created at
+// once, over whatever it names, and the machine file is written back at the
+// end, over whatever the run left there. Each is refused before anything is
+// written, and the folder stays exactly as it was.
+struct ClashCase {
+    const char* name;
+    std::function<void(const SimRunner& sim)> make;
+    std::vector<std::string> args;
+    const char* message;
+};
+
+void PrintTo(const ClashCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string LIST = "024858A00101\r\n024858A00102\r\n";
+const std::string OLD_LOG = "024858A00100\t6/14/1999\r\n";
+
+void machine_and_list(const SimRunner& sim, const std::string& machine_name) {
+    sim.dir().write(machine_name, one_card_machine().dump());
+    sim.dir().write("list.txt", LIST);
+}
+
+std::function<void(const SimRunner&)> machine_named(const char* machine_name) {
+    return [machine_name](const SimRunner& sim) { machine_and_list(sim, machine_name); };
+}
+
+std::function<void(const SimRunner&)> with_files(std::vector<std::pair<const char*, std::string>> files) {
+    return [files](const SimRunner& sim) {
+        machine_and_list(sim, "pc.json");
+        for (const auto& [name, text] : files) sim.dir().write(name, text);
+    };
+}
+
+const ClashCase CLASH_CASES[] = {
+    {"machine_file_is_the_address_log",
+     machine_named("eelog.dat"),
+     {"--machine", "eelog.dat", "--", "-NIC=1", "-A", "list.txt"},
+     "eelog.dat: the machine file must not be the address log eelog.dat"},
+    {"machine_file_is_the_address_log_in_capitals",
+     machine_named("EELOG.DAT"),
+     {"--machine", "EELOG.DAT", "--", "-NIC=1", "-A", "list.txt"},
+     "EELOG.DAT: the machine file must not be the address log eelog.dat"},
+    {"machine_file_is_the_logs_backup",
+     machine_named("eelog.$bk"),
+     {"--machine", "eelog.$bk", "--", "-NIC=1", "-A", "list.txt"},
+     "eelog.$bk: the machine file must not be the address log's backup eelog.$bk"},
+    {"machine_file_is_the_image_file",
+     machine_named("pc.json"),
+     {"--machine", "pc.json", "--", "-NIC=1", "-D", "./PC.JSON"},
+     "pc.json: the machine file must not be the image file ./PC.JSON"},
+    {"machine_file_is_the_address_list",
+     machine_named("pc.json"),
+     {"--machine", "pc.json", "--", "-NIC=1", "factory.img", "pc.json"},
+     "pc.json: the machine file must not be the address list pc.json"},
+    {"trace_is_the_image_file",
+     with_files({{"factory.img", "0000\r\n"}}),
+     {"--machine", "pc.json", "--trace", "factory.img", "--", "-NIC=1", "factory.img", "list.txt"},
+     "factory.img: the trace must not be the image file FACTORY.IMG"},
+    {"trace_in_capitals_beside_the_image_file",
+     with_files({{"factory.img", "0000\r\n"}}),
+     {"--machine", "pc.json", "--trace", "FACTORY.IMG", "--", "-NIC=1", "-D", "factory.img"},
+     "FACTORY.IMG: the trace must not be the image file factory.img"},
+    {"trace_links_to_the_address_list",
+     [](const SimRunner& sim) {
+         machine_and_list(sim, "pc.json");
+         fs::create_symlink("list.txt", sim.dir().file("trace.vcd"));
+     },
+     {"--machine", "pc.json", "--trace", "trace.vcd", "--", "-NIC=1", "-A", "list.txt"},
+     "trace.vcd: the trace must not be the address list list.txt"},
+    {"trace_is_the_address_log",
+     with_files({{"eelog.dat", OLD_LOG}}),
+     {"--machine", "pc.json", "--trace", "eelog.dat", "--", "-NIC=1", "-A", "list.txt"},
+     "eelog.dat: the trace must not be the address log eelog.dat"},
+    {"trace_would_be_the_new_address_log",
+     with_files({}),
+     {"--machine", "pc.json", "--trace", "EELOG.DAT", "--", "-NIC=1", "-A", "list.txt"},
+     "EELOG.DAT: the trace must not be the address log eelog.dat"},
+    {"trace_is_the_logs_backup",
+     with_files({}),
+     {"--machine", "pc.json", "--trace", "EELOG.$BK", "--", "-NIC=1", "-A", "list.txt"},
+     "EELOG.$BK: the trace must not be the address log's backup eelog.$bk"},
+    {"trace_is_a_dump_file",
+     with_files({}),
+     {"--machine", "pc.json", "--trace", "58000001.EEP", "--", "-NIC=1", "-DUMP"},
+     "58000001.EEP: the trace must not be a dump file the run writes"},
+    {"trace_is_a_dump_file_named_in_lower_case",
+     with_files({}),
+     {"--machine", "pc.json", "--trace", "./0badcafe.eep", "--", "-ALL", "-DUMP"},
+     "./0badcafe.eep: the trace must not be a dump file the run writes"},
+    {"trace_is_the_machines_dump_file",
+     [](const SimRunner& sim) {
+         sim.dir().write("card.eep", "4802 0058 0100\r\n");
+         sim.dir().write("pc.json", with_dump_file("card.eep"));
+     },
+     {"--machine", "pc.json", "--trace", "card.eep", "--", "-NIC=1", "-RW", "5"},
+     "card.eep: the trace must not be the dump file card.eep the machine is loaded from"},
+    // File names that are no names.
+    {"machine_file_name_empty",
+     with_files({}),
+     {"--machine", "", "--", "-NIC=1", "-A", "list.txt"},
+     "--machine needs a file name, not an empty one"},
+    {"trace_name_is_the_utilitys_switch",
+     with_files({}),
+     {"--machine", "pc.json", "--trace", "-NIC=1", "-BD"},
+     "--trace needs a file name, not \"-NIC=1\""},
+};
+
+std::map<std::string, std::string> folder_snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename();
+        if (entry.is_symlink()) {
+            entries[name] = "-> " + fs::read_symlink(entry.path()).string();
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            entries[name] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return entries;
+}
+
+class RunFileClashTest : public ::testing::TestWithParam<ClashCase> {};
+
+TEST_P(RunFileClashTest, IsRefusedBeforeAnythingIsWritten) {
+    SimRunner sim;
+    GetParam().make(sim);
+    const std::map<std::string, std::string> before = folder_snapshot(sim.dir().path());
+    const ProcessResult result = sim.run_raw(GetParam().args);
+    EXPECT_EQ(result.exit_code, EX_USAGE) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+    EXPECT_EQ(folder_snapshot(sim.dir().path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RunFileClashTest, ::testing::ValuesIn(CLASH_CASES),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A trace over a file of no concern to the run is the operator's business.
+TEST(TraceFile, ReplacesAnUnrelatedFile) {
+    const struct {
+        const char* trace;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"trace.vcd", {"-NIC=1", "-A", "list.txt"}},
+        // Named like a dump file, but this run writes none.
+        {"58000001.EEP", {"-NIC=1", "-RW", "5"}},
+    };
+    for (const auto& c : cases) {
+        SimRunner sim;
+        machine_and_list(sim, "pc.json");
+        sim.dir().write(c.trace, "an old trace");
+        std::vector<std::string> args = {"--machine", "pc.json", "--trace", c.trace, "--"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProcessResult result = sim.run_raw(args);
+        EXPECT_EQ(result.exit_code, 0) << c.trace << ": " << result.err;
+        EXPECT_EQ(sim.dir().read(c.trace).rfind("$", 0), 0u) << c.trace;
+    }
+}
+
+// The write-back as another user than the file's owner: run as user 4712,
+// a member of group 4711, on a file root:4711 with mode 0664.
+constexpr int MEMBER_UID = 4712;
+constexpr int GROUP_GID = 4711;
+
+ProcessResult run_as_member(const SimRunner& sim, const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"--reuid=" + std::to_string(MEMBER_UID), "--regid=" + std::to_string(MEMBER_UID),
+                                    "--groups=" + std::to_string(GROUP_GID), "--", KESTON_SIM_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    return run_process("/usr/bin/setpriv", all, std::nullopt, sim.dir().path().string());
+}
+
+void prepare_group_file(const SimRunner& sim, fs::perms folder) {
+    sim.dir().write("pc.json", one_card_machine().dump());
+    ASSERT_EQ(::chown(sim.dir().file("pc.json").c_str(), 0, GROUP_GID), 0);
+    fs::permissions(sim.dir().file("pc.json"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                   fs::perms::group_write | fs::perms::others_read);
+    fs::permissions(sim.dir().path(), folder);
+}
+
+TEST(MachineWriteBack, AMemberOfTheFilesGroupKeepsTheGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run keston-sim as another user";
+    SimRunner sim;
+    prepare_group_file(sim, fs::perms::all);
+    const ProcessResult result = run_as_member(sim, on("pc.json", {"-NIC=1", "-WW", "5", "0x1234"}));
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    struct stat info {};
+    ASSERT_EQ(::stat(sim.dir().file("pc.json").c_str(), &info), 0);
+    EXPECT_EQ(info.st_gid, static_cast<gid_t>(GROUP_GID));
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+    EXPECT_EQ(word_of(json::parse(sim.dir().read("pc.json")), 5), 0x1234);
+}
+
+TEST(MachineWriteBack, AFolderThatTakesNoNewFileIsNamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run keston-sim as another user";
+    SimRunner sim;
+    prepare_group_file(sim, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const std::string text = sim.dir().read("pc.json");
+    const ProcessResult result = run_as_member(sim, on("pc.json", {"-NIC=1", "-WW", "5", "0x1234"}));
+    EXPECT_EQ(result.exit_code, EX_CANT_CREATE);
+    EXPECT_NE(result.err.find("the folder " + sim.dir().path().string() + " cannot take a new file"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(sim.dir().read("pc.json"), text);
 }
 
 }  // namespace

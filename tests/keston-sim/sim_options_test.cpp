@@ -48,6 +48,20 @@ const ParseCase PARSE_CASES[] = {
     {"option_with_a_value_glued_on", {"--report=1"}, false, "", false, {}},
     {"machine_without_file", {"--machine"}, false, "", false, {}},
     {"trace_without_file", {"--report", "--trace"}, false, "", false, {}},
+    // A file name is neither empty nor a switch: an empty machine file name
+    // would run the built-in PC, and a switch taken for the trace's name
+    // would be missing from the utility's arguments.
+    {"machine_file_name_empty", {"--machine", "", "-NIC=1"}, false, "", false, {}},
+    {"trace_name_empty", {"--trace", "", "-NIC=1"}, false, "", false, {}},
+    {"trace_name_is_a_switch", {"--machine", "pc.json", "--trace", "-NIC=1", "-BD"}, false, "", false, {}},
+    {"machine_file_name_is_a_dash", {"--machine", "-", "-NIC=1"}, false, "", false, {}},
+    {"machine_file_name_is_an_option", {"--machine", "--report"}, false, "", false, {}},
+    {"file_named_like_a_switch_with_a_folder",
+     {"--machine", "./-pc.json", "-NIC=1"},
+     true,
+     "./-pc.json",
+     false,
+     {"-NIC=1"}},
 };
 
 class SimOptionsParse : public testing::TestWithParam<ParseCase> {};

@@ -61,12 +61,15 @@ TEST(TraceDecodeTest, DiscoveryReadsDecodeToTheWordsTheTableShows) {
     } parts[] = {{1, 6, small}, {2, 8, large}};
     for (const auto& part : parts) {
         const int last = static_cast<int>(part.words.size()) - 1;
-        // The size probe is a READ of word 0; then the checksum word, the
-        // MAC address and the board number, one READ each.
-        const std::vector<std::string> expected = {read_of(0, part.words[0]), read_of(last, part.words[last]),
-                                                   read_of(0, part.words[0]), read_of(1, part.words[1]),
-                                                   read_of(2, part.words[2]), read_of(8, part.words[8]),
-                                                   read_of(9, part.words[9])};
+        // The size probe is a READ of word 0. A part that takes 8 address
+        // bits has its halves compared, word 0 with word 128 first, which
+        // differ here. Then the checksum word, the MAC address and the board
+        // number, one READ each.
+        std::vector<std::string> expected = {read_of(0, part.words[0])};
+        if (part.bits == 8) expected.insert(expected.end(), {read_of(0, part.words[0]), read_of(128, part.words[128])});
+        expected.insert(expected.end(),
+                        {read_of(last, part.words[last]), read_of(0, part.words[0]), read_of(1, part.words[1]),
+                         read_of(2, part.words[2]), read_of(8, part.words[8]), read_of(9, part.words[9])});
         EXPECT_EQ(decode(sim.dir().file("run.vcd"), part.adapter, part.bits), expected) << "adapter " << part.adapter;
     }
 }

@@ -64,6 +64,7 @@ const std::string IMAGE_DONE = "\n 1: Eeprom image (excluding MAC Address) updat
 const std::string OLD_LOG = "024858A00100\t6/14/1999\r\n";
 const std::string RMA_LINE =
     "024858A00101  given as RMA replacement board to customer 4711, tested OK on bench 4 on 6/14/1999";
+const std::string CARD_1_CHECKSUM = testing_support::hex(valid_image(64, 1).back()).substr(2);
 const std::string NUL_LINE = std::string("024858A00101 \0 6/14/1999", 25);
 const std::string PRECIOUS = "keep = me\r\n";
 // A list far longer than the machine file, so that a file size limit
@@ -111,6 +112,44 @@ const SafetyCase SAFETY_CASES[] = {
      {"", NONE},
      {nullptr, nullptr},
      {{8, 0xBEEF}}},
+    // The checksum word asked for is rewritten by the checksum update; what
+    // it must hold then is the checksum, and that is what it holds.
+    {"write_of_the_checksum_word",
+     {"-NIC=1", "-WW", "0x3F", "0x1234"},
+     " 1  Updating checksum...Done.\n" + word_line(1, "3F", CARD_1_CHECKSUM.c_str()),
+     0,
+     CARD_1_MAC,
+     CARD_2_MAC,
+     {},
+     {}},
+    {"bits_set_in_the_checksum_word",
+     {"-NIC=1", "-SB", "0x3F", "0x0001"},
+     " 1  Updating checksum...Done.\n" + word_line(1, "3F", CARD_1_CHECKSUM.c_str()),
+     0,
+     CARD_1_MAC,
+     CARD_2_MAC,
+     {},
+     {}},
+    {"bits_cleared_in_the_checksum_word",
+     {"-NIC=1", "-CB", "0x3F", "0xFFFF"},
+     " 1  Updating checksum...Done.\n" + word_line(1, "3F", CARD_1_CHECKSUM.c_str()),
+     0,
+     CARD_1_MAC,
+     CARD_2_MAC,
+     {},
+     {}},
+    {"checksum_word_without_checksum_update",
+     {"-NIC=1", "-WW", "0x3F", "0x1234", "-NOCHKSUM"},
+     word_line(1, "3F", "1234"),
+     0,
+     CARD_1_MAC,
+     CARD_2_MAC,
+     {},
+     {},
+     {"", NONE},
+     {nullptr, nullptr},
+     {{0x3F, 0x1234}}},
+
     // Adapter numbers never wrap into a slot.
     {"nic_65537", {"-NIC=65537", "-WW", "5", "1"}, BAD, 3, CARD_1_MAC, CARD_2_MAC, {}, {}},
     {"nic_minus_65535", {"-NIC=-65535", "-WW", "5", "1"}, BAD, 3, CARD_1_MAC, CARD_2_MAC, {}, {}},
@@ -522,6 +561,208 @@ TEST_P(SafetyTest, NothingCorruptedHiddenOrLost) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, SafetyTest, ::testing::ValuesIn(SAFETY_CASES),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A 128-word part (93C56) takes 8 address bits like a 256-word one but
+// ignores the top bit: its words 128-255 are words 0-127 again. It is sized
+// 128 everywhere, so no word is written or summed twice; a 256-word part
+// whose halves read the same (a blank 93C66) is taken as 128 words by what
+// only reads, and sized by an undone probe write before anything is written.
+// Each case runs on one card and checks all of its words.
+struct PartSizeCase {
+    const char* name;
+    Words card;  // the part, all of its words
+    std::vector<std::string> args;
+    std::string tail;
+    int exit_code;
+    std::map<int, uint16_t> changes;  // words that change, the checksum word apart
+    int checksum_word;                // made good after the change; -1: left alone
+    std::map<std::string, std::string> files_after = {};
+    std::pair<const char*, nlohmann::json> fault = {nullptr, nullptr};
+};
+
+void PrintTo(const PartSizeCase& c, std::ostream* os) { *os << c.name; }
+
+const Words SMALL_PART = valid_image(128, 1);
+const Words BLANK_LARGE_PART(256, 0xFFFF);
+
+// The dump file's text of these words.
+std::string dump_of(const Words& words) {
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i) {
+        text += testing_support::hex(words[i]).substr(2) + " ";
+        if (i % 8 == 7) text += "\r\n";
+    }
+    return text;
+}
+
+// The checksum word a 128-word part with these changes gets.
+std::string small_checksum_after(std::map<int, uint16_t> changes) {
+    Words words = SMALL_PART;
+    for (const auto& [offset, value] : changes) words[static_cast<size_t>(offset)] = value;
+    fix_checksum(words);
+    return testing_support::hex(words.back()).substr(2);
+}
+
+const std::string IMAGE_64 = image_of(valid_image(64, 1));
+
+Words with_word(Words words, int offset, uint16_t value) {
+    words[static_cast<size_t>(offset)] = value;
+    return words;
+}
+
+const PartSizeCase PART_SIZE_CASES[] = {
+    // The words a 256-word reading would have put over the MAC address and
+    // the board number stay as they were.
+    {"image_on_128_words",
+     SMALL_PART,
+     {"-NIC=1", "-D", "factory.img"},
+     IMAGE_DONE,
+     0,
+     {{63, valid_image(64, 1)[63]}},
+     127},
+    {"boot_rom_off_on_128_words",
+     SMALL_PART,
+     {"-NIC=1", "-BD"},
+     "\n 1   Disabling Boot ROM...Done.\n",
+     0,
+     {{0x0A, 0x4820}},
+     127},
+    {"address_on_128_words",
+     SMALL_PART,
+     {"-NIC=1", "-MAC=024858A00111"},
+     "Mac address = 024858A00111\n" + updated(1, "024858A00111"),
+     0,
+     {{0, 0x4802}, {1, 0xA058}, {2, 0x1101}},
+     127},
+    {"word_0x80_of_128_words_is_refused",
+     SMALL_PART,
+     {"-NIC=1", "-WW", "0x80", "0x1111"},
+     "\n 1  ERROR: Word 0x80 is outside the 128-word EEPROM, EEPROM not accessed.",
+     3,
+     {},
+     -1},
+    {"read_of_word_0x80_of_128_words_is_refused",
+     SMALL_PART,
+     {"-NIC=1", "-RW", "0x80"},
+     "\n 1  ERROR: Word 0x80 is outside the 128-word EEPROM, EEPROM not accessed.",
+     3,
+     {},
+     -1},
+    {"checksum_word_of_128_words",
+     SMALL_PART,
+     {"-NIC=1", "-WW", "0x7F", "0x1234"},
+     " 1  Updating checksum...Done.\n" + word_line(1, "7F", small_checksum_after({}).c_str()),
+     0,
+     {},
+     127},
+    // Without a checksum update only the probe's own word could show a
+    // change: it is put back.
+    {"word_without_checksum_on_128_words",
+     SMALL_PART,
+     {"-NIC=1", "-WW", "5", "0x1234", "-NOCHKSUM"},
+     word_line(1, "5", "1234"),
+     0,
+     {{5, 0x1234}},
+     -1},
+    {"dump_of_128_words",
+     SMALL_PART,
+     {"-NIC=1", "-DUMP"},
+     "\n 1  Writing EEPROM image to file...Done.\n",
+     0,
+     {},
+     -1,
+     {{"58000001.EEP", dump_of(SMALL_PART)}}},
+    // A probe whose word will not take its old value back is a write that
+    // failed, and the operation stops there.
+    {"probe_word_that_will_not_clear_a_bit",
+     SMALL_PART,
+     {"-NIC=1", "-WW", "5", "0x1234", "-NOCHKSUM"},
+     "Error: Writing EEPROM addr 7F failed.",
+     6,
+     {{127, SMALL_PART[127] | 1}},
+     -1,
+     {},
+     {"stuck_bits", {{"0x7F", "0x0001"}}}},
+    // A blank 256-word part: its equal halves are read as 128 words ...
+    {"dump_of_a_blank_256_word_part",
+     BLANK_LARGE_PART,
+     {"-NIC=1", "-DUMP"},
+     "\n 1  Writing EEPROM image to file...Done.\n",
+     0,
+     {},
+     -1,
+     {{"FFFFFFFF.EEP", dump_of(Words(128, 0xFFFF))}}},
+    {"read_of_word_0x80_of_a_blank_256_word_part",
+     BLANK_LARGE_PART,
+     {"-NIC=1", "-RW", "0x80"},
+     "\n 1  ERROR: Word 0x80 is outside the 128-word EEPROM, EEPROM not accessed.",
+     3,
+     {},
+     -1},
+    // ... and a write finds its 256 words first.
+    {"write_of_word_0x80_of_a_blank_256_word_part",
+     BLANK_LARGE_PART,
+     {"-NIC=1", "-WW", "0x80", "0x1111"},
+     " 1  Updating checksum...Done.\n" + word_line(1, "80", "1111"),
+     0,
+     {{0x80, 0x1111}},
+     255},
+    {"write_without_checksum_on_a_blank_256_word_part",
+     BLANK_LARGE_PART,
+     {"-NIC=1", "-WW", "0x80", "0x1111", "-NOCHKSUM"},
+     word_line(1, "80", "1111"),
+     0,
+     {{0x80, 0x1111}},
+     -1},
+    // Sized by the write, the dump that follows has all 256 words.
+    {"write_then_dump_of_a_blank_256_word_part",
+     BLANK_LARGE_PART,
+     {"-NIC=1", "-WW", "0x80", "0x1111", "-NOCHKSUM", "-DUMP"},
+     word_line(1, "80", "1111") + "\n 1  Writing EEPROM image to file...Done.\n",
+     0,
+     {{0x80, 0x1111}},
+     -1,
+     {{"FFFFFFFF.EEP", dump_of(with_word(BLANK_LARGE_PART, 0x80, 0x1111))}}},
+};
+
+class PartSizeTest : public OpsMachine, public ::testing::WithParamInterface<PartSizeCase> {};
+
+TEST_P(PartSizeTest, EveryWordIsWrittenOnceAndSummedOnce) {
+    const PartSizeCase& c = GetParam();
+    add_adapter(c.card);
+    if (c.fault.first != nullptr) set_fault(0, c.fault.first, c.fault.second);
+    write_file("factory.img", IMAGE_64);
+    run(c.args);
+    EXPECT_EQ(tail(), c.tail);
+    EXPECT_EQ(exit_code(), c.exit_code);
+    Words expected = c.card;
+    for (const auto& [offset, value] : c.changes) expected[static_cast<size_t>(offset)] = value;
+    if (c.checksum_word >= 0) {
+        const Words summed(expected.begin(), expected.begin() + c.checksum_word + 1);
+        expected[static_cast<size_t>(c.checksum_word)] =
+            static_cast<uint16_t>(0xBABA - testing_support::word_sum(summed) + summed.back());
+    }
+    EXPECT_EQ(words(0), expected);
+    for (const auto& [name, bytes] : c.files_after) EXPECT_EQ(read_file(name), bytes) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, PartSizeTest, ::testing::ValuesIn(PART_SIZE_CASES),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The table shows what only reading can tell: 128 words for a 128-word part
+// and for a 256-word part whose halves are equal, 256 once they differ.
+TEST_F(OpsMachine, TableShowsEachPartsSize) {
+    add_adapter(SMALL_PART);
+    add_adapter(BLANK_LARGE_PART);
+    add_adapter(valid_image(256, 3));
+    const std::string& out = run({"-NIC=1"}).out;
+    EXPECT_NE(out.find("024858000001     731001-004  128   " + small_checksum_after({})), std::string::npos) << out;
+    EXPECT_NE(out.find("FFFFFFFFFFFF     FFFFFF-0FF  128   FFFF"), std::string::npos) << out;
+    EXPECT_NE(
+        out.find("024858000003     731001-004  256   " + testing_support::hex(valid_image(256, 3).back()).substr(2)),
+        std::string::npos)
+        << out;
+}
 
 }  // namespace
 }  // namespace ops_test

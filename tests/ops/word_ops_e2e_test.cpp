@@ -72,7 +72,7 @@ const WordCase WORD_CASES[] = {
      {valid_image(64)},
      {"-NIC=1", "-WW", "63", "0x1111"},
      CHECKSUM_1 + " 1  Word 0x3F = 0x" + testing_support::hex(valid_image(64)[63]).substr(2) + "\n",
-     6,
+     0,
      nothing},
     {"write_to_the_checksum_word_without_checksum",
      {valid_image(64)},

@@ -213,23 +213,31 @@ TEST_F(ScanTest, AdapterWithoutAssignedResourcesIsListedButNeverTouched) {
 
 TEST_F(ScanTest, SizesEachKindOfPart) {
     json description = machine_json();
-    const int sizes[] = {64, 128, 256};
+    const std::vector<uint16_t> parts[] = {valid_image(64), valid_image(128), valid_image(256),
+                                           std::vector<uint16_t>(256, 0xFFFF)};
     int device = 1;
-    for (int size : sizes) {
-        description["functions"].push_back(
-            adapter_function(0, device, 0, valid_image(size), 0xE000u + 0x100u * device));
+    for (const std::vector<uint16_t>& words : parts) {
+        description["functions"].push_back(adapter_function(0, device, 0, words, 0xE000u + 0x100u * device));
         ++device;
     }
     json absent = adapter_function(0, device, 0, valid_image(64), 0xE000u + 0x100u * device);
     absent["eeprom"]["faults"] = {{"absent", true}};
     description["functions"].push_back(absent);
-    ASSERT_EQ(scan(description), 4);
-    // A 128-word part takes 8 address bits like a 256-word one (the top bit
-    // is ignored), so it answers after the same number of bits.
-    const int16_t detected[] = {64, 256, 256};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(adapter_table.records[i].eeprom.size, detected[i]) << sizes[i] << " words";
-    EXPECT_EQ(adapter_table.records[3].eeprom.size, 0);
-    EXPECT_STREQ(adapter_table.records[3].mac_text, "FFFFFFFFFFFF");
+    ASSERT_EQ(scan(description), 5);
+    // A 128-word part takes 8 address bits like a 256-word one but ignores
+    // the top bit: its halves read the same, and so do a blank 256-word
+    // part's. Both are sized 128 without a write, and left for a write to
+    // settle.
+    const struct {
+        int16_t size;
+        bool unsettled;
+    } sized[] = {{64, false}, {128, true}, {256, false}, {128, true}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(adapter_table.records[i].eeprom.size, sized[i].size) << "part " << i;
+        EXPECT_EQ(adapter_table.records[i].eeprom.size_unsettled, sized[i].unsettled) << "part " << i;
+    }
+    EXPECT_EQ(adapter_table.records[4].eeprom.size, 0);
+    EXPECT_STREQ(adapter_table.records[4].mac_text, "FFFFFFFFFFFF");
 }
 
 }  // namespace
