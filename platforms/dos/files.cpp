@@ -79,11 +79,11 @@ int file_commit(int handle) {
 
 int file_close(int handle) { return dos_close(static_cast<uint16_t>(handle)).ok ? FILE_OK : FILE_ERROR; }
 
-// DOS renames only to a free name: the old file goes first. Between the two
-// calls only the new file holds the contents.
+// DOS renames only to a free name; the caller decides what becomes of a
+// file that has the name already.
 int file_rename_replace(const char* from, const char* to) {
     if (!has_name(from) || !has_name(to) || !file_exists(from)) return FILE_ERROR;
-    if (file_exists(to) && !dos_delete(to).ok) return FILE_ERROR;
+    if (file_exists(to)) return FILE_EXISTS;
     return dos_rename(from, to).ok ? FILE_OK : FILE_ERROR;
 }
 
@@ -100,3 +100,10 @@ bool file_same(const char* name_a, const char* name_b) {
     if (!dos_truename(name_a, canonical_a).ok || !dos_truename(name_b, canonical_b).ok) return false;
     return names_equal(canonical_a, canonical_b);
 }
+
+// DOS runs one program at a time. Its region locks need SHARE or a network
+// redirector and keep other programs from reading the region, which is no
+// advisory lock.
+int file_hold(const char*, int) { return FILE_NO_LOCKS; }
+
+void file_release(int) {}

@@ -55,6 +55,16 @@ class PathBuilder {
             if (length_ > 0) --length_;
             return true;
         }
+        // The FAT driver drops a component's leading blanks and its trailing
+        // blanks and dots, so "EELOG.DAT. " is the file EELOG.DAT; the path
+        // is kept the way the driver stores it, so that two spellings of one
+        // file compare equal. Nothing left is no name at all.
+        while (size > 0 && start[0] == ' ') {
+            ++start;
+            --size;
+        }
+        while (size > 0 && (start[size - 1] == ' ' || start[size - 1] == '.')) --size;
+        if (size == 0) return false;
         if (length_ + 1 + size + 1 > FILE_PATH_CAPACITY) return false;
         path_[length_++] = SEPARATOR;
         for (size_t i = 0; i < size; ++i) path_[length_++] = start[i];

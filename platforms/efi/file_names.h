@@ -2,7 +2,8 @@
 // System opens: the volume's mapping and an absolute path on it. Names may
 // carry a mapping ("FS1:\DATA\IMAGE.TXT", "fs1:IMAGE.TXT"), start at the
 // root ("\IMAGE.TXT") or be relative to the current directory; "." and ".."
-// are resolved here, "/" counts as "\".
+// are resolved here, "/" counts as "\". Each component is kept the way the
+// FAT driver stores it: without leading blanks, trailing blanks and dots.
 #pragma once
 
 #include <stddef.h>
@@ -19,7 +20,8 @@ struct ResolvedFileName {
 // the empty mapping asks for the current one. False when there is none.
 using CurrentDirectoryLookup = bool (*)(const char* map, char* text, size_t capacity);
 
-// False for an empty name, an unknown mapping or a result that does not fit.
+// False for an empty name, a component that is nothing but blanks and dots,
+// an unknown mapping or a result that does not fit.
 bool resolve_file_name(const char* name, CurrentDirectoryLookup current_directory, ResolvedFileName& resolved);
 
 // Whether two resolved paths are the same, whatever the letter case (the FAT

@@ -103,14 +103,14 @@ int file_commit(int handle) {
     return efi_file_flush(open->file) == EFI_FILE_DONE ? FILE_OK : FILE_ERROR;
 }
 
-// The file system renames only to a free name on the same volume: the old
-// file goes first.
+// The file system renames only to a free name on the same volume; the caller
+// decides what becomes of a file that has the name already.
 int file_rename_replace(const char* from, const char* to) {
     ResolvedFileName source;
     ResolvedFileName target;
     if (!resolve(from, source) || !resolve(to, target) || !file_exists(from)) return FILE_ERROR;
     if (efi_volume_identity(source.map) != efi_volume_identity(target.map)) return FILE_ERROR;
-    if (file_exists(to) && efi_file_delete(target.map, target.path) != EFI_FILE_DONE) return FILE_ERROR;
+    if (file_exists(to)) return FILE_EXISTS;
     return efi_file_rename(source.map, source.path, target.path) == EFI_FILE_DONE ? FILE_OK : FILE_ERROR;
 }
 
@@ -137,3 +137,9 @@ bool file_same(const char* name_a, const char* name_b) {
     if (!resolve(name_a, a) || !resolve(name_b, b)) return false;
     return efi_volume_identity(a.map) == efi_volume_identity(b.map) && same_path(a.path, b.path);
 }
+
+// The Shell runs one program at a time, and the Simple File System has no
+// locks.
+int file_hold(const char*, int) { return FILE_NO_LOCKS; }
+
+void file_release(int) {}

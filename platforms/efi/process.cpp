@@ -6,6 +6,9 @@
 
 void process_exit(int code) { efi_exit(static_cast<uint64_t>(code)); }
 
+// The Shell runs one program at a time.
+uint32_t process_run_number() { return 0; }
+
 // A firmware without a working clock gives the first day the clock format
 // allows.
 LocalDate clock_local_date() {

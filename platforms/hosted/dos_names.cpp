@@ -24,31 +24,31 @@ std::string join(const std::string& directory, const std::string& component) {
     return directory + "/" + component;
 }
 
-// The entry of `directory` that matches `component` without regard to case:
-// the exact spelling wins, otherwise the first match in name order, so that
-// the choice never depends on the order the directory lists its entries in.
-bool find_in_directory(const std::string& directory, const std::string& component, std::string& found) {
-    if (entry_exists(join(directory, component))) {
-        found = component;
-        return true;
-    }
+// The entries of `directory` that match `component` without regard to case.
+// A folder that cannot be listed still finds the exact spelling.
+DosNameMatch find_in_directory(const std::string& directory, const std::string& component, std::string& found) {
     DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-    if (dir == nullptr) return false;
-    bool matched = false;
+    if (dir == nullptr) {
+        found = component;
+        return entry_exists(join(directory, component)) ? DOS_NAME_FOUND : DOS_NAME_NEW;
+    }
+    int matches = 0;
     while (const dirent* entry = readdir(dir)) {
         if (strcasecmp(entry->d_name, component.c_str()) != 0) continue;
-        if (!matched || std::strcmp(entry->d_name, found.c_str()) < 0) found = entry->d_name;
-        matched = true;
+        found = entry->d_name;
+        ++matches;
     }
     closedir(dir);
-    return matched;
+    if (matches == 1) return DOS_NAME_FOUND;
+    found = component;
+    return matches == 0 ? DOS_NAME_NEW : DOS_NAME_AMBIGUOUS;
 }
 
 }  // namespace
 
-bool dos_resolve_name(const char* name, char* resolved, size_t capacity, bool* exists) {
+bool dos_resolve_name(const char* name, char* resolved, size_t capacity, DosNameMatch* match) {
     std::string path = name[0] == '/' ? "/" : "";
-    bool matching = true;
+    DosNameMatch status = DOS_NAME_FOUND;
     const char* p = name;
     for (;;) {
         while (*p == '/') ++p;
@@ -57,12 +57,15 @@ bool dos_resolve_name(const char* name, char* resolved, size_t capacity, bool* e
         const std::string component = end ? std::string(p, end) : std::string(p);
         std::string found = component;
         const bool special = component == "." || component == "..";
-        if (matching && !special) matching = find_in_directory(path, component, found);
+        if (status == DOS_NAME_FOUND && !special) status = find_in_directory(path, component, found);
         path = join(path, found);
         if (end == nullptr) break;
         p = end;
     }
-    if (exists != nullptr) *exists = !path.empty() && entry_exists(path);
+    // "." and ".." as the last component, or "/" alone, name a folder that
+    // may or may not be there.
+    if (status == DOS_NAME_FOUND && (path.empty() || !entry_exists(path))) status = DOS_NAME_NEW;
+    if (match != nullptr) *match = status;
     if (path.size() + 1 > capacity) {
         if (capacity > 0) resolved[0] = '\0';
         return false;

@@ -14,16 +14,21 @@ static_assert(sizeof(off_t) == 8, "needs 64-bit file offsets (_FILE_OFFSET_BITS=
 
 namespace {
 
-bool resolve(const char* name, char (&path)[PATH_MAX], bool* exists) {
-    return name != nullptr && name[0] != '\0' && dos_resolve_name(name, path, sizeof path, exists);
+bool resolve(const char* name, char (&path)[PATH_MAX], DosNameMatch* match) {
+    return name != nullptr && name[0] != '\0' && dos_resolve_name(name, path, sizeof path, match);
+}
+
+// The one file an existing name leads to.
+bool resolve_existing(const char* name, char (&path)[PATH_MAX]) {
+    DosNameMatch match = DOS_NAME_NEW;
+    return resolve(name, path, &match) && match == DOS_NAME_FOUND;
 }
 
 }  // namespace
 
 int file_open_read(const char* name) {
     char path[PATH_MAX];
-    bool exists = false;
-    if (!resolve(name, path, &exists) || !exists) return FILE_ERROR;
+    if (!resolve_existing(name, path)) return FILE_ERROR;
     // Without blocking, so that opening a FIFO does not wait for a writer;
     // anything but a regular file is then refused.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -38,16 +43,17 @@ int file_open_read(const char* name) {
 
 int file_create(const char* name, FileCreateMode mode) {
     char path[PATH_MAX];
-    bool exists = false;
-    if (!resolve(name, path, &exists)) return FILE_ERROR;
+    DosNameMatch match = DOS_NAME_NEW;
+    if (!resolve(name, path, &match)) return FILE_ERROR;
     if (mode == FILE_NEW_ONLY) {
-        if (exists) return FILE_EXISTS;
+        if (match != DOS_NAME_NEW) return FILE_EXISTS;
         // O_EXCL also refuses a file that appears between the test above and
         // the creation, and a dangling link.
         const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) return fd;
         return errno == EEXIST ? FILE_EXISTS : FILE_ERROR;
     }
+    if (match == DOS_NAME_AMBIGUOUS) return FILE_ERROR;
     const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     return fd < 0 ? FILE_ERROR : fd;
 }
@@ -78,12 +84,12 @@ int file_commit(int handle) { return fsync(handle) == 0 ? FILE_OK : FILE_ERROR; 
 
 int file_close(int handle) { return close(handle) == 0 ? FILE_OK : FILE_ERROR; }
 
+// rename() replaces a file of the new name in one step.
 int file_rename_replace(const char* from, const char* to) {
     char from_path[PATH_MAX];
     char to_path[PATH_MAX];
-    bool from_exists = false;
-    bool to_exists = false;
-    if (!resolve(from, from_path, &from_exists) || !from_exists || !resolve(to, to_path, &to_exists)) {
+    DosNameMatch to_match = DOS_NAME_NEW;
+    if (!resolve_existing(from, from_path) || !resolve(to, to_path, &to_match) || to_match == DOS_NAME_AMBIGUOUS) {
         return FILE_ERROR;
     }
     return rename(from_path, to_path) == 0 ? FILE_OK : FILE_ERROR;
@@ -91,24 +97,20 @@ int file_rename_replace(const char* from, const char* to) {
 
 int file_remove(const char* name) {
     char path[PATH_MAX];
-    bool exists = false;
-    if (!resolve(name, path, &exists) || !exists) return FILE_ERROR;
+    if (!resolve_existing(name, path)) return FILE_ERROR;
     return unlink(path) == 0 ? FILE_OK : FILE_ERROR;
 }
 
 bool file_exists(const char* name) {
     char path[PATH_MAX];
-    bool exists = false;
-    return resolve(name, path, &exists) && exists;
+    DosNameMatch match = DOS_NAME_NEW;
+    return resolve(name, path, &match) && match != DOS_NAME_NEW;
 }
 
 bool file_same(const char* name_a, const char* name_b) {
     char path_a[PATH_MAX];
     char path_b[PATH_MAX];
-    bool exists_a = false;
-    bool exists_b = false;
-    if (!resolve(name_a, path_a, &exists_a) || !resolve(name_b, path_b, &exists_b)) return false;
-    if (!exists_a || !exists_b) return false;
+    if (!resolve_existing(name_a, path_a) || !resolve_existing(name_b, path_b)) return false;
     struct stat a;
     struct stat b;
     if (stat(path_a, &a) != 0 || stat(path_b, &b) != 0) return false;

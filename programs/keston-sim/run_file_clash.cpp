@@ -62,7 +62,7 @@ const char* role_text(RunFileRole role) {
         case RUN_IMAGE_FILE: return "the image file ";
         case RUN_ADDRESS_LIST: return "the address list ";
         case RUN_ADDRESS_LOG: return "the address log ";
-        case RUN_ADDRESS_LOG_TEMPORARY: return "the address log's temporary file ";
+        case RUN_ADDRESS_LOG_BACKUP: return "the address log's backup ";
     }
     return "the file ";
 }

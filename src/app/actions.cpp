@@ -5,6 +5,7 @@
 #include "base/out.h"
 #include "formats/address_file.h"
 #include "formats/mac_text.h"
+#include "ops/address_log.h"
 #include "ops/op_dump_eeprom.h"
 #include "ops/op_program_image.h"
 #include "ops/op_program_mac.h"
@@ -32,10 +33,11 @@ uint16_t program_address(const Options& o) {
 }
 
 // A card whose image did not go in gets no address: the address would be
-// used up on a card that goes back to the bench anyway.
+// used up on a card that goes back to the bench anyway. Nor does the pair
+// program one when a later address switch on the line is the run's source.
 uint16_t program_image_and_address(const Options& o) {
     const uint16_t image = program_image(o);
-    if (image != OP_OK) return image;
+    if (image != OP_OK || o.address_with_image != 1) return image;
     return program_address(o);
 }
 
@@ -108,9 +110,41 @@ void perform_toggles(const Options& options) {
     }
 }
 
+// Whether some card of the run takes its address from an address file.
+bool takes_from_address_file(const Options& o) {
+    if (o.mac_from_command_line == 1) return false;
+    if (!(o.image_and_address == 1 && o.address_with_image == 1) && o.address_only != 1) return false;
+    for (uint16_t selected : o.selected) {
+        if (selected == 1) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void reset_actions() { address_lines = AddressTaken{}; }
+
+uint16_t start_actions(const Options& options) {
+    if (!takes_from_address_file(options)) return OP_OK;
+    const char* list = options.address_operand;
+    // The backup is the old log while a new one takes its place; it is
+    // removed when it is left beside a log, so it can be no list.
+    if (file_same(list, ADDRESS_LOG_BACKUP_NAME)) {
+        out_printf("ERROR: File <%s> is the address log's backup.\n", list);
+        return OP_FILE_PROBLEM;
+    }
+    if (!address_log_recover()) {
+        out_printf("ERROR: File <%s> Access Error.\n", ADDRESS_LOG_NAME);
+        return OP_FILE_PROBLEM;
+    }
+    if (address_list_hold(list) == FILE_BUSY) {
+        out_printf("ERROR: File <%s> is in use by another run.\n", list);
+        return OP_FILE_PROBLEM;
+    }
+    return OP_OK;
+}
+
+void finish_actions() { address_list_release(); }
 
 void perform_actions(const Options& options) {
     perform_list(BEFORE_TOGGLES, options);

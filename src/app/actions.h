@@ -17,3 +17,12 @@ void perform_actions(const Options& options);
 // the address file that its cards took. A new run calls it before its first
 // adapter.
 void reset_actions();
+
+// Before the first adapter, for a run that takes addresses from a file: puts
+// back a log that a stopped run left only as its backup, and holds the
+// address list against other runs until finish_actions. OP_OK, or the
+// failure (its message printed) that ends the run before anything is
+// written.
+uint16_t start_actions(const Options& options);
+// After the last adapter: lets the address list go.
+void finish_actions();

@@ -61,6 +61,9 @@ int keston_run(int argc, char** argv) {
     print_table();
     const ParseResult parsed = parse_command_line(argc - 1, argv + 1, adapter_count, options);
     if (!parsed.go_on) return parsed.exit_code;
+    const uint16_t started = start_actions(options);
+    if (started != 0) return started;
     run_adapter_loop();
+    finish_actions();
     return run_result;
 }

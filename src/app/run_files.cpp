@@ -7,6 +7,7 @@
 #include "cli/arg_text.h"
 #include "cli/options.h"
 #include "formats/address_file.h"
+#include "ops/address_log.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ bool run_files(int argc, char** argv, RunFiles& files) {
     if ((planned.image_and_address || planned.address_only) && !planned.mac_from_command_line) {
         add(files, planned.address_operand, RUN_ADDRESS_LIST);
         add(files, ADDRESS_LOG_NAME, RUN_ADDRESS_LOG);
-        add(files, ADDRESS_LOG_NEW_NAME, RUN_ADDRESS_LOG_TEMPORARY);
+        add(files, ADDRESS_LOG_BACKUP_NAME, RUN_ADDRESS_LOG_BACKUP);
     }
     files.dumps = planned.dump != 0;
     return true;

@@ -5,7 +5,9 @@
 
 #include <stdint.h>
 
-enum RunFileRole : uint8_t { RUN_IMAGE_FILE, RUN_ADDRESS_LIST, RUN_ADDRESS_LOG, RUN_ADDRESS_LOG_TEMPORARY };
+// The log's temporary file is no such file: it is created new under a name
+// no file has, so it can never be one of the caller's files.
+enum RunFileRole : uint8_t { RUN_IMAGE_FILE, RUN_ADDRESS_LIST, RUN_ADDRESS_LOG, RUN_ADDRESS_LOG_BACKUP };
 
 constexpr int RUN_FILES_MAX = 4;
 

@@ -12,6 +12,7 @@ constexpr int OPTION_TEXT_CHARS = 127;  // longest file name or MAC text kept
 struct Options {
     uint16_t selected[MAX_ADAPTERS];  // 1: slot i is worked on
     uint8_t image_and_address;        // positional form: image file, then MAC address
+    uint8_t address_with_image;       // the positional form's address is the run's (no later source replaced it)
     uint8_t read_word;
     uint8_t write_word;
     uint8_t clear_bits;

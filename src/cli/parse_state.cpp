@@ -1,6 +1,7 @@
 #include "cli/parse_state.h"
 
 #include "base/exit_codes.h"
+#include "base/hex_digits.h"
 #include "base/out.h"
 #include "base/text.h"
 #include "cli/arg_text.h"
@@ -36,6 +37,17 @@ ParseResult parse_store_mac_text(Options& options, const char* text) {
     if (text_length(text) != MAC_TEXT_CHARS) {
         return parse_fail("ERROR: Incorrect length on MAC address. \n", EXIT_FILE_PROBLEM);
     }
+    if (leading_hex_digits(text) != MAC_TEXT_CHARS) {
+        out_text("ERROR: MAC Address <");
+        out_text(text);
+        return parse_fail("> is not 12 hexadecimal digits.\n", EXIT_FILE_PROBLEM);
+    }
     options.mac_from_command_line = 1;
     return PARSE_GO_ON;
+}
+
+void parse_take_address_source(Options& options, uint8_t Options::*form) {
+    options.address_with_image = 0;
+    options.address_only = 0;
+    options.*form = 1;
 }

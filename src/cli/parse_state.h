@@ -25,8 +25,14 @@ ParseResult parse_fail(const char* message, int exit_code);
 ParseResult parse_store_file_name(char (&field)[OPTION_TEXT_CHARS + 1], const char* name);
 
 // Copies MAC text into address_operand (cut to the field; such text is too
-// long anyway) and ends the run unless it has exactly 12 characters.
+// long anyway) and ends the run unless it is exactly 12 hexadecimal digits:
+// text that is no address is refused before any card is touched.
 ParseResult parse_store_mac_text(Options& options, const char* text);
+
+// Makes the form whose flag is given (address_with_image or address_only)
+// the one that programs the run's address, and the other one not: a card
+// gets at most one address in a run, from the last source on the line.
+void parse_take_address_source(Options& options, uint8_t Options::*form);
 
 extern const char* const MESSAGE_BAD_PARAMETER;
 extern const char* const MESSAGE_NO_MAP_FILE;

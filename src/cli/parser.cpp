@@ -16,18 +16,24 @@ constexpr size_t MAC_SWITCH_CHARS = 5;
 ParseResult positional_form(ParseState& state, const char* image_name) {
     Options& options = state.options;
     options.image_and_address = 1;
-    const ParseResult stored = parse_store_file_name(options.image_file, image_name);
-    if (!stored.go_on) return stored;
+    const ParseResult image = parse_store_file_name(options.image_file, image_name);
+    if (!image.go_on) return image;
     const char* second = parse_take_next(state);
     if (second == nullptr) return parse_fail(MESSAGE_NO_MAP_FILE, EXIT_FILE_PROBLEM);
+    ParseResult stored;
     if (!arg_is_switch(second)) {
-        const ParseResult named = parse_store_file_name(options.address_operand, second);
+        stored = parse_store_file_name(options.address_operand, second);
         // The later of an address file and "-MAC=" is the address source.
-        if (named.go_on) options.mac_from_command_line = 0;
-        return named;
+        if (stored.go_on) options.mac_from_command_line = 0;
+    } else if (arg_starts_with(second, MAC_SWITCH)) {
+        stored = parse_store_mac_text(options, second + MAC_SWITCH_CHARS);
+    } else {
+        return parse_fail("ERROR: No Map file or MAC address supplied. \n", EXIT_FILE_PROBLEM);
     }
-    if (arg_starts_with(second, MAC_SWITCH)) return parse_store_mac_text(options, second + MAC_SWITCH_CHARS);
-    return parse_fail("ERROR: No Map file or MAC address supplied. \n", EXIT_FILE_PROBLEM);
+    // A card gets one address in a run, from the last source named: an
+    // address switch before this pair no longer programs one.
+    if (stored.go_on) parse_take_address_source(options, &Options::address_with_image);
+    return stored;
 }
 
 ParseResult examine(ParseState& state, char* argument) {

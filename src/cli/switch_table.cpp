@@ -6,6 +6,7 @@
 #include "cli/arg_text.h"
 #include "cli/help.h"
 #include "cli/number_text.h"
+#include "eeprom/microwire.h"
 
 namespace {
 
@@ -30,10 +31,16 @@ ParseResult read_operand(ParseState& state, uint16_t Options::*field) {
     return PARSE_GO_ON;
 }
 
+// The first operand is a word offset. No part has more than 256 words, so a
+// larger one is refused here, before any card is touched, rather than on the
+// card after the actions before it have written theirs.
 ParseResult word_operation(ParseState& state, const SwitchRow& row, const char* argument) {
     set_flags(state, row, argument);
     const ParseResult first = read_operand(state, row.first_operand);
-    if (!first.go_on || row.second_operand == nullptr) return first;
+    if (!first.go_on) return first;
+    if (state.options.*row.first_operand >= EEPROM_MAX_WORDS)
+        return parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
+    if (row.second_operand == nullptr) return first;
     return read_operand(state, row.second_operand);
 }
 
@@ -70,7 +77,10 @@ ParseResult address_file(ParseState& state, const SwitchRow&, const char*) {
     const ParseResult taken =
         take_file_operand(state, state.options.address_operand, "ERROR: No Address file supplied.\n");
     // The file is now the address source: an earlier "-MAC=" no longer is.
-    if (taken.go_on) state.options.mac_from_command_line = 0;
+    if (taken.go_on) {
+        state.options.mac_from_command_line = 0;
+        parse_take_address_source(state.options, &Options::address_only);
+    }
     return taken;
 }
 
@@ -87,7 +97,7 @@ ParseResult mac_address(ParseState& state, const SwitchRow& row, const char* arg
     out_text(text);
     out_text("\n");
     const ParseResult stored = parse_store_mac_text(state.options, text);
-    if (stored.go_on) state.options.address_only = 1;
+    if (stored.go_on) parse_take_address_source(state.options, &Options::address_only);
     return stored;
 }
 

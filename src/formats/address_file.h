@@ -22,22 +22,19 @@
 #include "platform/platform.h"
 
 constexpr const char* ADDRESS_LOG_NAME = "eelog.dat";
-// The new log is written under this name and takes the log's name only once
-// it is complete, so that a full disk or a read error never costs the old one.
-constexpr const char* ADDRESS_LOG_NEW_NAME = "eelog.$$$";
 constexpr char ADDRESS_USED_MARK = '/';
-// Each adapter programs its address at most twice in a run (with an image,
-// and alone), so this many lines can be taken in one run.
-constexpr int ADDRESS_TAKEN_MAX = 2 * MAX_ADAPTERS;
+// Each adapter gets at most one address in a run, so this many lines can be
+// taken in one run.
+constexpr int ADDRESS_TAKEN_MAX = MAX_ADAPTERS;
 
 struct TakenLine {
     uint32_t line;  // line number in the address file, from 0
     LocalDate date;
 };
 
-// The lines that earlier cards of this run took from the address file. The
-// file itself is never changed, so without this every card of a run would
-// take the same line and get the same address.
+// The lines that earlier cards of this run took from the address file. A
+// list other than the log itself is never changed, so without this every
+// card of a run would take the same line and get the same address.
 struct AddressTaken {
     TakenLine lines[ADDRESS_TAKEN_MAX];
     uint8_t count;

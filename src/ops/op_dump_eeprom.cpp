@@ -32,8 +32,11 @@ uint16_t op_dump_eeprom(const AdapterRecord& record, uint16_t number, const char
         text_printf(dump, "%04X ", words[i]);
         if (i % WORDS_PER_LINE == WORDS_PER_LINE - 1) text_write(dump, "\n");
     }
-    if (text_close_write(dump)) return OP_OK;
-    // A dump cut short by a full disk is no record of the card.
+    if (text_commit_close_write(dump)) return OP_OK;
+    // A dump cut short by a full disk is no record of the card, and left
+    // behind it would block the next try and could be programmed back as an
+    // image: a dump file is whole or not there.
+    file_remove(file_name);
     out_printf(MSG_FILE_ACCESS_ERROR, number, file_name);
     return OP_FILE_PROBLEM;
 }

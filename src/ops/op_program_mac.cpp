@@ -3,6 +3,7 @@
 #include "base/hex_digits.h"
 #include "base/out.h"
 #include "nic/identity.h"
+#include "ops/address_log.h"
 #include "ops/eeprom_writes.h"
 #include "ops/file_messages.h"
 #include "ops/op_guard.h"
@@ -29,15 +30,11 @@ uint16_t write_address(AdapterRecord& record, uint16_t number, const char* mac_t
 
 // Reads the whole list once before the log replaces the last one, so that a
 // list that cannot be read leaves both the card and the old log as they were.
+// The list may be the log itself: it is read to its end before the new log
+// takes its name.
 uint16_t check_list(uint16_t number, const char* file_name, const AddressTaken& taken) {
     if (!text_open_read(address_list, file_name)) {
         out_text(MSG_CANNOT_OPEN);
-        return OP_FILE_PROBLEM;
-    }
-    // The log is created anew: were it the list, the list would be lost.
-    if (file_same(file_name, ADDRESS_LOG_NAME)) {
-        text_close_read(address_list);
-        out_printf(MSG_FILE_IS_LOG, number, file_name);
         return OP_FILE_PROBLEM;
     }
     AddressChoice unused;
@@ -56,15 +53,9 @@ uint16_t check_list(uint16_t number, const char* file_name, const AddressTaken& 
 }
 
 // Writes the complete log before anything is programmed: an address never
-// goes into a card unless the log records it as taken. The new log replaces
-// the old one only once it is whole and on the disk.
+// goes into a card unless the log records it as taken.
 uint16_t write_log(uint16_t number, const char* file_name, const AddressTaken& taken, const LocalDate& today,
                    AddressChoice& choice) {
-    // The new log's name is about to be created anew: it must not be the list.
-    if (file_same(file_name, ADDRESS_LOG_NEW_NAME)) {
-        out_printf(MSG_FILE_IS_LOG, number, file_name);
-        return OP_FILE_PROBLEM;
-    }
     if (!text_open_read(address_list, file_name)) {
         out_printf(MSG_FILE_READ_ERROR, number, file_name);
         return OP_FILE_PROBLEM;
@@ -74,7 +65,8 @@ uint16_t write_log(uint16_t number, const char* file_name, const AddressTaken& t
         out_printf(MSG_FILE_READ_ERROR, number, file_name);
         return OP_FILE_PROBLEM;
     }
-    if (text_create(address_log, ADDRESS_LOG_NEW_NAME, FILE_REPLACE) != FILE_OK) {
+    char new_log[ADDRESS_LOG_TEMPORARY_CHARS];
+    if (address_log_create(address_log, new_log) != FILE_OK) {
         text_close_read(address_list);
         text_close_read(address_list_copy);
         out_printf(MSG_FILE_ACCESS_ERROR, number, ADDRESS_LOG_NAME);
@@ -85,20 +77,16 @@ uint16_t write_log(uint16_t number, const char* file_name, const AddressTaken& t
     text_close_read(address_list_copy);
     const bool written = text_commit_close_write(address_log);
     if (status != ADDRESS_SCAN_OK) {
-        file_remove(ADDRESS_LOG_NEW_NAME);
+        file_remove(new_log);
         out_printf(MSG_FILE_READ_ERROR, number, file_name);
         return OP_FILE_PROBLEM;
     }
     if (!written) {
-        file_remove(ADDRESS_LOG_NEW_NAME);
+        file_remove(new_log);
         out_printf(MSG_FILE_ACCESS_ERROR, number, ADDRESS_LOG_NAME);
         return OP_FILE_PROBLEM;
     }
-    if (file_rename_replace(ADDRESS_LOG_NEW_NAME, ADDRESS_LOG_NAME) != FILE_OK) {
-        // Where the old log had to be deleted first and the rename then
-        // failed, the new log under its temporary name is the only record
-        // left: it is kept. Otherwise the old log stands and the new goes.
-        if (file_exists(ADDRESS_LOG_NAME)) file_remove(ADDRESS_LOG_NEW_NAME);
+    if (!address_log_commit(new_log)) {
         out_printf(MSG_FILE_ACCESS_ERROR, number, ADDRESS_LOG_NAME);
         return OP_FILE_PROBLEM;
     }

@@ -19,8 +19,10 @@ constexpr const char* MSG_NOT_AN_ADDRESS = "\n %i  ERROR: MAC Address <%s> is no
 // OP_OK when every word was written: the closing line shows the address.
 // OP_WRITE_FAILED when a word did not program: no closing line.
 // OP_FILE_PROBLEM when the address file cannot be opened or read to its end,
-// is the log itself, has no unused line left, or the log cannot be written,
-// and when the MAC text is not 12 hexadecimal digits: nothing is programmed,
-// an error line instead of the closing line.
+// has no unused line left, or the log cannot be written, and when the MAC
+// text is not 12 hexadecimal digits: nothing is programmed, an error line
+// instead of the closing line. The address file may be the log "eelog.dat"
+// itself: it is read to its end before the new log takes its name, so the
+// list advances in place.
 uint16_t op_program_mac(AdapterRecord& record, uint16_t number, const char* operand, bool from_command_line,
                         AddressTaken& taken);

@@ -14,6 +14,7 @@ struct WordField {
 
 constexpr FlagField FLAG_FIELDS[] = {
     {"image_and_address", &Options::image_and_address},
+    {"address_with_image", &Options::address_with_image},
     {"read_word", &Options::read_word},
     {"write_word", &Options::write_word},
     {"clear_bits", &Options::clear_bits},

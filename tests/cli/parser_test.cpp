@@ -31,6 +31,10 @@ const std::string NAME_127(127, 'N');
 const std::string NAME_128(128, 'N');
 const std::string MAC_300(300, 'A');
 
+std::string MAC_NOT_HEX(const std::string& text) {
+    return "ERROR: MAC Address <" + text + "> is not 12 hexadecimal digits.\n";
+}
+
 // clang-format off
 const ParserCase CASES[] = {
     {"NoArguments", {}, "", EXIT_OK, NO_ARGUMENTS},
@@ -86,8 +90,12 @@ const ParserCase CASES[] = {
     {"HexOperand", {"-RW", "0x10"}, "read_word word_offset=16", ACCEPTED, ""},
     {"HexOperandUpperX", {"-RW", "0X1f"}, "read_word word_offset=31", ACCEPTED, ""},
     {"DecimalOperand", {"-RW", "16"}, "read_word word_offset=16", ACCEPTED, ""},
-    {"LargestOperands", {"-WW", "0xFFFF", "65535"}, "write_word word_offset=65535 word_value=65535", ACCEPTED, ""},
-    {"OctalLargest", {"-SB", "0177777", "0"}, "set_bits bits_offset=65535", ACCEPTED, ""},
+    {"LargestOperands", {"-WW", "0xFF", "65535"}, "write_word word_offset=255 word_value=65535", ACCEPTED, ""},
+    {"OctalLargest", {"-SB", "0377", "0177777"}, "set_bits bits_offset=255 bits_mask=65535", ACCEPTED, ""},
+    // No part has a word 256: refused before any card is touched, not on the
+    // card after the actions before it.
+    {"OffsetBeyondEveryPart", {"-RW", "256"}, "read_word word_offset=256", EXIT_BAD, BAD_PARAMETER},
+    {"BitsOffsetBeyondEveryPart", {"-CB", "0xFFFF", "1"}, "clear_bits bits_offset=65535", EXIT_BAD, BAD_PARAMETER},
     {"ZeroOperands", {"-CB", "0", "00"}, "clear_bits", ACCEPTED, ""},
     // An operand that is not one whole number of 16 bits is refused before
     // anything is done: read as something else it would name another word.
@@ -123,7 +131,7 @@ const ParserCase CASES[] = {
     {"HelpBeforeExitCodes", {"-HELP", "-EXITCODES"}, "", EXIT_BAD, HELP_PAGES},
     {"BadSwitchBeforeExitCodes", {"-XYZ", "-EXITCODES"}, "", EXIT_BAD, BAD_PARAMETER},
     {"ExitCodesAfterPositionalPair", {"img", "adr", "-EXITCODES"},
-     "image_and_address image_file=\"IMG\" address_operand=\"adr\"", EXIT_OK, EXIT_CODE_PAGE},
+     "image_and_address address_with_image image_file=\"IMG\" address_operand=\"adr\"", EXIT_OK, EXIT_CODE_PAGE},
 
     // Address and image files.
     {"AddressFile", {"-A", "Addr.Txt"}, "address_only address_operand=\"Addr.Txt\"", ACCEPTED, ""},
@@ -157,17 +165,37 @@ const ParserCase CASES[] = {
      "Mac address = 001122334455\n"},
     {"MacThenFileNamedLikeAnAddress", {"-MAC=024858A00199", "-A", "024858A00150.txt"},
      "address_only address_operand=\"024858A00150.txt\"", ACCEPTED, "Mac address = 024858A00199\n"},
+    // One address a card: the later source programs it, in its own form's
+    // place; the earlier form programs none.
     {"MacThenPair", {"-MAC=001122334455", "img", "list.txt"},
-     "image_and_address address_only image_file=\"IMG\" address_operand=\"list.txt\"", ACCEPTED,
+     "image_and_address address_with_image image_file=\"IMG\" address_operand=\"list.txt\"", ACCEPTED,
      "Mac address = 001122334455\n"},
+    {"AddressFileThenPair", {"-A", "l1", "img", "l2"},
+     "image_and_address address_with_image image_file=\"IMG\" address_operand=\"l2\"", ACCEPTED, ""},
+    {"PairThenAddressFile", {"img", "l1", "-A", "l2"},
+     "image_and_address address_only image_file=\"IMG\" address_operand=\"l2\"", ACCEPTED, ""},
+    {"PairThenSameAddressFile", {"img", "list", "-A", "list"},
+     "image_and_address address_only image_file=\"IMG\" address_operand=\"list\"", ACCEPTED, ""},
+    {"PairThenMac", {"img", "l1", "-MAC=001122334455"},
+     "image_and_address address_only image_file=\"IMG\" address_operand=\"001122334455\" mac_from_command_line",
+     ACCEPTED, "Mac address = 001122334455\n"},
+    {"MacPairThenAddressFile", {"img", "-MAC=001122334455", "-A", "l2"},
+     "image_and_address address_only image_file=\"IMG\" address_operand=\"l2\"", ACCEPTED, ""},
+    // MAC text that is no address is refused before any card is touched.
+    {"MacNotHexadecimal", {"-MAC=02AB3C4D5EXY"}, "address_operand=\"02AB3C4D5EXY\"", EXIT_FILE,
+     "Mac address = 02AB3C4D5EXY\n" + MAC_NOT_HEX("02AB3C4D5EXY")},
+    {"PairWithMacNotHexadecimal", {"img", "-MAC=02ab3c4d5 6f"},
+     "image_and_address image_file=\"IMG\" address_operand=\"02ab3c4d5 6f\"", EXIT_FILE,
+     MAC_NOT_HEX("02ab3c4d5 6f")},
     {"MacOverlong", {"-MAC=" + MAC_300}, "address_operand=\"" + MAC_300.substr(0, 127) + "\"", EXIT_FILE,
      "Mac address = " + MAC_300 + "\n" + MAC_LENGTH},
 
     // Positional form.
-    {"Pair", {"image.txt", "addr.txt"}, "image_and_address image_file=\"IMAGE.TXT\" address_operand=\"addr.txt\"",
+    {"Pair", {"image.txt", "addr.txt"}, "image_and_address address_with_image image_file=\"IMAGE.TXT\" address_operand=\"addr.txt\"",
      ACCEPTED, ""},
     {"PairWithMac", {"img", "-mac=00a0c9112233"},
-     "image_and_address image_file=\"IMG\" address_operand=\"00a0c9112233\" mac_from_command_line", ACCEPTED, ""},
+     "image_and_address address_with_image image_file=\"IMG\" address_operand=\"00a0c9112233\" "
+     "mac_from_command_line", ACCEPTED, ""},
     {"PairWithShortMac", {"img", "-MAC=0011223344"},
      "image_and_address image_file=\"IMG\" address_operand=\"0011223344\"", EXIT_FILE, MAC_LENGTH},
     {"ImageAlone", {"img"}, "image_and_address image_file=\"IMG\"", EXIT_FILE, NO_MAP_FILE},
@@ -175,20 +203,22 @@ const ParserCase CASES[] = {
     {"ImageThenSlash", {"img", "/addr"}, "image_and_address image_file=\"IMG\"", EXIT_FILE, NO_MAP_OR_MAC},
     {"ImageThenEmpty", {"img", ""}, "image_and_address image_file=\"IMG\"", EXIT_FILE, NO_MAP_OR_MAC},
     {"PairAmongSwitches", {"-ALL", "-BE", "dir/img.txt", "C:\\ADDR.TXT", "-DUMP"},
-     "selected[0] image_and_address dump boot_rom_enable image_file=\"DIR/IMG.TXT\" "
+     "selected[0] image_and_address address_with_image dump boot_rom_enable image_file=\"DIR/IMG.TXT\" "
      "address_operand=\"C:\\ADDR.TXT\"", ACCEPTED, "", 1},
-    {"SecondPairWins", {"a1", "b1", "a2", "b2"}, "image_and_address image_file=\"A2\" address_operand=\"b2\"",
-     ACCEPTED, ""},
+    {"SecondPairWins", {"a1", "b1", "a2", "b2"},
+     "image_and_address address_with_image image_file=\"A2\" address_operand=\"b2\"", ACCEPTED, ""},
     {"MacPairThenFilePair", {"a1", "-MAC=001122334455", "a2", "b2"},
-     "image_and_address image_file=\"A2\" address_operand=\"b2\"", ACCEPTED, ""},
+     "image_and_address address_with_image image_file=\"A2\" address_operand=\"b2\"", ACCEPTED, ""},
     {"FilePairThenMacPair", {"a1", "b1", "a2", "-MAC=001122334455"},
-     "image_and_address image_file=\"A2\" address_operand=\"001122334455\" mac_from_command_line", ACCEPTED, ""},
-    {"PairThenImageAlone", {"a1", "b1", "a2"}, "image_and_address image_file=\"A2\" address_operand=\"b1\"",
+     "image_and_address address_with_image image_file=\"A2\" address_operand=\"001122334455\" "
+     "mac_from_command_line", ACCEPTED, ""},
+    {"PairThenImageAlone", {"a1", "b1", "a2"}, "image_and_address address_with_image image_file=\"A2\" address_operand=\"b1\"",
      EXIT_FILE, NO_MAP_FILE},
 
     // Names that do not fit the 127-character fields are refused, never cut.
     {"ImageName127", {NAME_127, "adr"},
-     "image_and_address image_file=\"" + NAME_127 + "\" address_operand=\"adr\"", ACCEPTED, ""},
+     "image_and_address address_with_image image_file=\"" + NAME_127 + "\" address_operand=\"adr\"", ACCEPTED,
+     ""},
     {"ImageName128", {NAME_128, "adr"}, "image_and_address", EXIT_FILE, NAME_TOO_LONG},
     {"AddressName128", {"img", NAME_128}, "image_and_address image_file=\"IMG\"", EXIT_FILE, NAME_TOO_LONG},
     {"AddressSwitchName128", {"-A", NAME_128}, "address_only", EXIT_FILE, NAME_TOO_LONG},

@@ -3,8 +3,9 @@
 # or, given the FreeDOS floppy, on FreeDOS in QEMU: every check it prints
 # must pass and its exit code must be 0. From the host side this also checks
 # what DOS alone cannot see: the redirected output has CR LF line ends and no
-# bare LF, and the files the self-test writes through the platform and
-# through the core's text writer hold exactly the expected bytes.
+# bare LF, and the files the self-test writes through the platform, through
+# the core's text writer and as the address log hold exactly the expected
+# bytes.
 # usage: test_selftest.sh DOS_BUILD_DIR WORK_DIR [FREEDOS_FLOPPY]
 set -euo pipefail
 if [ $# -ne 2 ] && [ $# -ne 3 ]; then
@@ -65,5 +66,13 @@ printf 'FIRST LINE\r\nSECOND\r\nNUMBER 42\r\n' | cmp -s - "$WORK/c/KTEXT.TXT" ||
     fail "text files: KTEXT.TXT on the host does not hold CR LF lines"
 [ -f "$WORK/c/KTESTNEW.TXT" ] && [ ! -s "$WORK/c/KTESTNEW.TXT" ] ||
     fail "files: KTESTNEW.TXT on the host is missing or not empty"
+# The address log's files: the log put back from its backup, the file planted
+# under the first temporary name as it was, no backup or temporary left.
+log=$(find "$WORK/c" -maxdepth 1 -iname EELOG.DAT)
+planted=$(find "$WORK/c" -maxdepth 1 -iname 'EELOG.$0')
+[ -n "$log" ] && printf 'KEPT\r\n' | cmp -s - "$log" || fail "address log: EELOG.DAT on the host is not the log put back"
+[ -n "$planted" ] && printf 'THEIRS\r\n' | cmp -s - "$planted" || fail "address log: EELOG.\$0 was changed"
+[ -z "$(find "$WORK/c" -maxdepth 1 \( -iname 'EELOG.$BK' -o -iname 'EELOG.$1' \))" ] ||
+    fail "address log: a backup or temporary was left behind"
 [ "$failed" -eq 0 ] && echo "PASS KTEST.COM $WHERE, output and files checked from the host"
 exit "$failed"

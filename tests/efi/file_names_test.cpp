@@ -48,6 +48,13 @@ const NameCase NAME_CASES[] = {
     {"no_shell_relative", "A.TXT", false, "", "\\A.TXT"},
     {"no_shell_mapping", "FS0:A.TXT", false, nullptr, nullptr},
     {"empty", "", true, nullptr, nullptr},
+    // Kept the way the FAT driver stores each component.
+    {"trailing_dot", "EELOG.$$$.", true, "FS0:", "\\DATA\\EELOG.$$$"},
+    {"trailing_blanks_and_dots", "eelog.dat . .", true, "FS0:", "\\DATA\\eelog.dat"},
+    {"leading_blanks", "  A.TXT", true, "FS0:", "\\DATA\\A.TXT"},
+    {"folder_with_trailing_dot", "LOGS.\\A.TXT", true, "FS0:", "\\DATA\\LOGS\\A.TXT"},
+    {"blank_before_dot_dot_is_no_parent", " ..\\A.TXT", true, nullptr, nullptr},
+    {"only_dots", "...", true, nullptr, nullptr},
 };
 
 class NameResolution : public ::testing::TestWithParam<NameCase> {};
@@ -86,6 +93,18 @@ struct SamePathCase {
     const char* b;
     bool same;
 };
+
+// Two spellings of one file on a FAT volume resolve to the same path.
+TEST(SamePath, SpellingsTheFatDriverTakesForOneFileAreOne) {
+    const char* const spellings[] = {"eelog.$$$", "EELOG.$$$.", "eelog.$$$ ", " Eelog.$$$. .", "..\\DATA.\\EELOG.$$$"};
+    ResolvedFileName first{};
+    ASSERT_TRUE(resolve_file_name(spellings[0], shell_directories, first));
+    for (const char* spelling : spellings) {
+        ResolvedFileName other{};
+        ASSERT_TRUE(resolve_file_name(spelling, shell_directories, other)) << spelling;
+        EXPECT_TRUE(same_path(first.path, other.path)) << spelling;
+    }
+}
 
 TEST(SamePath, IgnoresLetterCaseOnly) {
     const SamePathCase cases[] = {

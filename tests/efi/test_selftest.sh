@@ -3,8 +3,8 @@
 # on OVMF: every check it prints must pass and its exit code must be 0. From
 # the host side this also checks what the program cannot see itself: the
 # redirected output has CR LF line ends and nothing from the screen clear,
-# and the files it writes through the platform and through the core's text
-# writer hold exactly the expected bytes.
+# and the files it writes through the platform, through the core's text
+# writer and as the address log hold exactly the expected bytes.
 # usage: test_selftest.sh EFI_BUILD_DIR WORK_DIR
 set -euo pipefail
 if [ $# -ne 2 ]; then
@@ -53,5 +53,13 @@ printf 'FIRST LINE\r\nSECOND\r\nNUMBER 42\r\n' | cmp -s - "$FILES/KTEXT.TXT" ||
     fail "text files: KTEXT.TXT on the host does not hold CR LF lines"
 [ -f "$FILES/KTESTNEW.TXT" ] && [ ! -s "$FILES/KTESTNEW.TXT" ] ||
     fail "files: KTESTNEW.TXT on the host is missing or not empty"
+# The address log's files: the log put back from its backup, the file planted
+# under the first temporary name as it was, no backup or temporary left.
+log=$(find "$FILES" -maxdepth 1 -iname EELOG.DAT)
+planted=$(find "$FILES" -maxdepth 1 -iname 'EELOG.$0')
+[ -n "$log" ] && printf 'KEPT\r\n' | cmp -s - "$log" || fail "address log: EELOG.DAT on the host is not the log put back"
+[ -n "$planted" ] && printf 'THEIRS\r\n' | cmp -s - "$planted" || fail "address log: EELOG.\$0 was changed"
+[ -z "$(find "$FILES" -maxdepth 1 \( -iname 'EELOG.$BK' -o -iname 'EELOG.$1' \))" ] ||
+    fail "address log: a backup or temporary was left behind"
 [ "$failed" -eq 0 ] && echo "PASS KTEST.EFI in QEMU on OVMF, output and files checked from the host"
 exit "$failed"

@@ -34,20 +34,20 @@ TEST_F(ActionsTest, EveryKindOfActionInItsFixedOrderOnEachAdapter) {
     add_adapter(valid_image(256, 2));
     run({"-ALL", "-D", IMAGE, "-WOLE", "-BD", "-DUMP", "-SB", "0x31", "4", "-RW", "3", IMAGE, LIST,
          "-MAC=024858BB0001"});
-    // -MAC= standing alone after the pair replaces the pair's address and
-    // adds the address-only action; both then program its digits.
-    const auto adapter = [](int n, const std::string& dump) {
+    // -MAC= standing alone after the pair is the run's one address source:
+    // the pair programs only its image, and the address goes in after the
+    // toggles, so the dump still has the card's old address in its name.
+    const auto adapter = [](int n) {
         const std::string s = std::to_string(n);
-        return image_done(n) + mac_done(n, "024858BB0001") + " " + s + "  Word 0x3 = 0x0000\n " + s +
-               "  Updating checksum...Done.\n " + s + "  Word 0x31 = 0x0004\n" + dump + "Done.\n\n " + s +
+        return image_done(n) + " " + s + "  Word 0x3 = 0x0000\n " + s + "  Updating checksum...Done.\n " + s +
+               "  Word 0x31 = 0x0004\n\n " + s + "  Writing EEPROM image to file...Done.\n\n " + s +
                "   Disabling Boot ROM...Done.\n\n " + s + "   Enabling WOL bit...Done.\n" +
                mac_done(n, "024858BB0001") + image_done(n);
     };
-    // Both cards now end in the same digits: the second dump is refused.
-    EXPECT_EQ(tail(), "Mac address = 024858BB0001\n" + adapter(1, "\n 1  Writing EEPROM image to file...") +
-                          adapter(2, "\n 2  ERROR: File <58BB0001.EEP> already exists."));
-    EXPECT_EQ(exit_code(), 8);  // the second card's refused dump: the run's first failure
-    EXPECT_TRUE(exists("58BB0001.EEP"));
+    EXPECT_EQ(tail(), "Mac address = 024858BB0001\n" + adapter(1) + adapter(2));
+    EXPECT_EQ(exit_code(), 0);
+    EXPECT_TRUE(exists("58000001.EEP"));
+    EXPECT_TRUE(exists("58000002.EEP"));
 }
 
 TEST_F(ActionsTest, AddressOnlyRunsBeforeImageOnlyBothAfterTheToggles) {

@@ -1,5 +1,7 @@
 // -DUMP through keston-sim: the file's name and bytes, and that it never
 // replaces a file.
+#include <filesystem>
+
 #include "ops_machine.h"
 
 namespace ops_test {
@@ -91,6 +93,27 @@ TEST_F(OpsMachine, AFileThatCannotBeCreated) {
         KESTON_SIM_PATH, {"--machine", path("machine.json"), "--", "-NIC=1", "-DUMP"}, std::nullopt, "/proc");
     EXPECT_EQ(after_table(result.out), "\n 1  ERROR: File <3C4D5E6F.EEP> Access Error.Done.\n");
     EXPECT_EQ(result.exit_code, 8);
+}
+
+// A dump cut short by a full disk is removed again: left behind, it would
+// block the retry as "already exists" and read back as an image of zeros.
+TEST_F(OpsMachine, DumpsOnAFullDiskLeaveNoFileAndTheRetryWorks) {
+    // The built-in PC, whose machine is not written back, so that only the
+    // dumps meet the full disk: 336 and 1344 bytes.
+    const std::vector<std::string> dump_all = {"--", "-ALL", "-DUMP"};
+    const testing_support::ProcessResult full =
+        testing_support::run_process(KESTON_SIM_PATH, dump_all, std::nullopt, folder().string(), 100);
+    EXPECT_EQ(after_table(full.out),
+              "\n 1  Writing EEPROM image to file...\n 1  ERROR: File <58011234.EEP> Access Error.Done.\n"
+              "\n 2  Writing EEPROM image to file...\n 2  ERROR: File <58015678.EEP> Access Error.Done.\n");
+    EXPECT_EQ(full.exit_code, 8);
+    EXPECT_TRUE(std::filesystem::is_empty(folder()));
+
+    const testing_support::ProcessResult retry =
+        testing_support::run_process(KESTON_SIM_PATH, dump_all, std::nullopt, folder().string());
+    EXPECT_EQ(retry.exit_code, 0);
+    EXPECT_EQ(read_file("58011234.EEP").size(), 336u);
+    EXPECT_EQ(read_file("58015678.EEP").size(), 1344u);
 }
 
 }  // namespace

@@ -1,7 +1,14 @@
 // MAC addresses programmed through keston-sim, from the command line and from
 // address files, with the log "eelog.dat".
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <thread>
 
 #include "ops_machine.h"
 
@@ -86,7 +93,7 @@ const MacTextCase MAC_TEXT_CASES[] = {
      0},
     {"not_all_hexadecimal_programs_nothing",
      {"-NIC=1", "-MAC=02AB3C4D5EXY"},
-     "Mac address = 02AB3C4D5EXY\n\n 1  ERROR: MAC Address <02AB3C4D5EXY> is not 12 hexadecimal digits.",
+     "Mac address = 02AB3C4D5EXY\nERROR: MAC Address <02AB3C4D5EXY> is not 12 hexadecimal digits.\n",
      valid_image(64),
      8},
 };
@@ -162,19 +169,6 @@ void no_preparation(const std::filesystem::path&) {}
 
 const ListRefusalCase LIST_REFUSAL_CASES[] = {
     {"missing_list", no_preparation, "list.txt", "File cannot be opened for reading\n"},
-    {"list_is_the_log", no_preparation, "eelog.dat", "\n 1  ERROR: File <eelog.dat> is the address log."},
-    {"list_is_the_log_in_capitals", no_preparation, "EELOG.DAT", "\n 1  ERROR: File <EELOG.DAT> is the address log."},
-    {"list_is_a_link_to_the_log",
-     [](const std::filesystem::path& folder) { std::filesystem::create_symlink("eelog.dat", folder / "list.lnk"); },
-     "list.lnk", "\n 1  ERROR: File <list.lnk> is the address log."},
-    {"list_is_a_hard_link_to_the_log",
-     [](const std::filesystem::path& folder) {
-         std::filesystem::create_hard_link(folder / "eelog.dat", folder / "list.txt");
-     },
-     "list.txt", "\n 1  ERROR: File <list.txt> is the address log."},
-    {"list_given_with_a_path_to_the_log",
-     [](const std::filesystem::path& folder) { std::filesystem::create_directory(folder / "sub"); }, "sub/../Eelog.Dat",
-     "\n 1  ERROR: File <sub/../Eelog.Dat> is the address log."},
     // A directory is no file: it does not even open.
     {"list_is_a_directory",
      [](const std::filesystem::path& folder) { std::filesystem::create_directory(folder / "list"); }, "list",
@@ -194,6 +188,145 @@ TEST_P(ListRefusalTest, NothingIsProgrammedAndTheOldLogStays) {
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListRefusalTest, ::testing::ValuesIn(LIST_REFUSAL_CASES),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The log is the list that advances: each run reads it to its end, dates the
+// line it takes in a new log and renames that over it, so the next card gets
+// the next address, however the name of the log is written.
+struct LogAsListCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& folder)> prepare;
+    const char* list_name;
+};
+
+void PrintTo(const LogAsListCase& c, std::ostream* os) { *os << c.name; }
+
+class LogAsListTest : public OpsMachine, public ::testing::WithParamInterface<LogAsListCase> {};
+
+const LogAsListCase LOG_AS_LIST_CASES[] = {
+    {"as_named", no_preparation, "eelog.dat"},
+    {"in_capitals", no_preparation, "EELOG.DAT"},
+    {"with_a_path", [](const std::filesystem::path& folder) { std::filesystem::create_directory(folder / "sub"); },
+     "sub/../Eelog.Dat"},
+    {"through_a_link",
+     [](const std::filesystem::path& folder) { std::filesystem::create_symlink("eelog.dat", folder / "list.lnk"); },
+     "list.lnk"},
+};
+
+TEST_P(LogAsListTest, EachRunTakesTheNextLine) {
+    add_adapter(valid_image(64));
+    write_file("eelog.dat", OLD_LOG);
+    GetParam().prepare(folder());
+    run({"-NIC=1", "-A", GetParam().list_name});
+    EXPECT_EQ(tail(), updated(1, "024858AA0002"));
+    EXPECT_EQ(exit_code(), 0);
+    EXPECT_EQ(read_file("eelog.dat"), "024858AA0001\t6/14/1999\r\n024858AA0002\t6/15/1999\r\n");
+
+    // The next card, the next day: the list is used up, and says so.
+    set_date("1999-06-16");
+    run({"-NIC=1", "-A", GetParam().list_name});
+    EXPECT_EQ(tail(), "\n 1  ERROR: File <" + std::string(GetParam().list_name) + "> has no unused address.");
+    EXPECT_EQ(exit_code(), 8);
+    EXPECT_EQ(words(0), with_mac(valid_image(64), 0x4802, 0xAA58, 0x0200));
+    EXPECT_EQ(read_file("eelog.dat"), "024858AA0001\t6/14/1999\r\n024858AA0002\t6/15/1999\r\n");
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "eelog.dat" || name == "machine.json" || name == "sub" || name == "list.lnk") << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LogAsListTest, ::testing::ValuesIn(LOG_AS_LIST_CASES),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Every card of a run takes the next line of the log, and no line twice.
+TEST_F(OpsMachine, CardsOfOneRunTakeSuccessiveLinesOfTheLog) {
+    for (int tag = 1; tag <= 3; ++tag) add_adapter(valid_image(64, static_cast<uint8_t>(tag)));
+    write_file("eelog.dat", "024858AA0001\t6/14/1999\r\n024858AA0002\r\n024858AA0003\r\n024858AA0004\r\n");
+    write_file("factory.img", "");
+    run({"-ALL", "factory.img", "eelog.dat"});
+    EXPECT_EQ(exit_code(), 0);
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(mac_text(words(slot)), "024858AA000" + std::to_string(slot + 2));
+    EXPECT_EQ(read_file("eelog.dat"),
+              "024858AA0001\t6/14/1999\r\n024858AA0002\t6/15/1999\r\n024858AA0003\t6/15/1999\r\n"
+              "024858AA0004\t6/15/1999\r\n");
+}
+
+// Another run that takes from the list holds it (flock) from its read to
+// its end: this run waits a few seconds for it, then is refused before it
+// writes anything, image included.
+class HeldListTest : public OpsMachine {
+   protected:
+    void SetUp() override {
+        add_adapter(valid_image(64));
+        write_file("other.img", "0000 0000 0000 1111 2222\r\n");
+        write_file("list.txt", "024858AA0001\r\n");
+        holder_ = open(path("list.txt").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(holder_, 0);
+        ASSERT_EQ(flock(holder_, LOCK_EX), 0);
+    }
+    void TearDown() override {
+        if (holder_ >= 0) close(holder_);
+    }
+    void let_go() {
+        close(holder_);
+        holder_ = -1;
+    }
+
+    int holder_ = -1;
+};
+
+TEST_F(HeldListTest, ARunThatFindsTheListHeldIsRefusedWithinSeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    run({"-NIC=1", "other.img", "list.txt"});
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(tail(), "ERROR: File <list.txt> is in use by another run.\n");
+    EXPECT_EQ(exit_code(), 8);
+    EXPECT_EQ(words(0), valid_image(64));
+    EXPECT_FALSE(exists("eelog.dat"));
+    EXPECT_GE(waited, 3.0);
+    EXPECT_LT(waited, 15.0);
+}
+
+TEST_F(HeldListTest, AListLetGoWhileTheRunWaitsIsTaken) {
+    std::thread holder([this] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        let_go();
+    });
+    run({"-NIC=1", "-A", "list.txt"});
+    holder.join();
+    EXPECT_EQ(tail(), updated(1, "024858AA0001"));
+    EXPECT_EQ(exit_code(), 0);
+}
+
+// Runs started together on one list, each on a PC of its own (the built-in
+// one, not written back): each takes a line no other run took, and the log
+// dates every line taken.
+TEST_F(OpsMachine, RunsStartedTogetherOnTheLogNeverShareAnAddress) {
+    constexpr int RUNS = 8;
+    std::string list;
+    for (int line = 1; line <= RUNS + 2; ++line) list += "024858AA00" + std::to_string(10 + line) + "\r\n";
+    write_file("eelog.dat", list);
+    std::vector<testing_support::ProcessResult> results(RUNS);
+    std::vector<std::thread> runs;
+    for (int i = 0; i < RUNS; ++i) {
+        runs.emplace_back([this, &results, i] {
+            results[static_cast<size_t>(i)] = testing_support::run_process(
+                KESTON_SIM_PATH, {"--", "-NIC=1", "-A", "eelog.dat"}, std::nullopt, folder().string());
+        });
+    }
+    for (std::thread& run : runs) run.join();
+    std::set<std::string> given;
+    for (const testing_support::ProcessResult& result : results) {
+        EXPECT_EQ(result.exit_code, 0) << result.out;
+        const std::string tail_text = after_table(result.out);
+        given.insert(tail_text.substr(tail_text.size() - 12));
+    }
+    EXPECT_EQ(given.size(), static_cast<size_t>(RUNS));
+    const std::string log = read_file("eelog.dat");
+    size_t dated = 0;
+    for (size_t at = log.find("\t"); at != std::string::npos; at = log.find("\t", at + 1)) ++dated;
+    EXPECT_EQ(dated, static_cast<size_t>(RUNS)) << log;
+    for (const std::string& mac : given) EXPECT_NE(log.find(mac + "\t"), std::string::npos) << mac;
+}
 
 TEST_F(OpsMachine, ALogThatCannotBeCreatedStopsTheProgramming) {
     add_adapter(valid_image(64));

@@ -48,7 +48,9 @@ class OpsMachine : public ::testing::Test {
     void set_date(const std::string& date) { machine_["date"] = date; }
 
     // Runs keston-sim with these arguments; the machine file is written back.
-    const testing_support::ProcessResult& run(const std::vector<std::string>& args);
+    // With a file size limit, no file can grow beyond that many bytes.
+    const testing_support::ProcessResult& run(const std::vector<std::string>& args,
+                                              std::optional<size_t> file_size_limit = std::nullopt);
     // The same with the simulator's report on standard error.
     const testing_support::ProcessResult& run_with_report(const std::vector<std::string>& args);
 

@@ -22,6 +22,7 @@ struct RefusalCase {
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
+const std::string BAD_PARAMETER = "ERROR: Bad Parameter!\n";
 const std::string UNKNOWN = "\n 1  ERROR: EEPROM size unknown, EEPROM not accessed.";
 
 std::string outside(const char* offset, int size) {
@@ -32,9 +33,17 @@ std::string outside(const char* offset, int size) {
 const RefusalCase REFUSAL_CASES[] = {
     {"write_one_beyond_64_words", CARD_64, {"-NIC=1", "-WW", "64", "1"}, outside("40", 64), 3},
     {"read_one_beyond_64_words", CARD_64, {"-NIC=1", "-RW", "64"}, outside("40", 64), 3},
-    {"clear_at_the_last_offset", CARD_64, {"-NIC=1", "-CB", "0xFFFF", "1"}, outside("FFFF", 64), 3},
-    {"set_one_beyond_256_words", CARD_256, {"-NIC=1", "-SB", "256", "1"}, outside("100", 256), 3},
-    {"write_beyond_with_no_checksum", CARD_256, {"-NIC=1", "-WW", "0x1FF", "1", "-NOCHKSUM"}, outside("1FF", 256), 3},
+    {"set_the_last_word_of_64_plus_one", CARD_64, {"-NIC=1", "-SB", "0x40", "1"}, outside("40", 64), 3},
+    {"write_the_last_of_256_on_64", CARD_64, {"-NIC=1", "-WW", "0xFF", "1", "-NOCHKSUM"}, outside("FF", 64), 3},
+    // No part has a word 256: the command line is refused before any card is
+    // touched, also where an image and an address would come first.
+    {"clear_at_the_last_offset", CARD_64, {"-NIC=1", "-CB", "0xFFFF", "1"}, BAD_PARAMETER, 3},
+    {"set_one_beyond_256_words", CARD_256, {"-NIC=1", "-SB", "256", "1"}, BAD_PARAMETER, 3},
+    {"write_beyond_after_an_image_and_address",
+     CARD_256,
+     {"-NIC=1", "factory.img", "list.txt", "-WW", "0x1FF", "1", "-NOCHKSUM"},
+     BAD_PARAMETER,
+     3},
     {"read_without_size", CARD_ABSENT_EEPROM, {"-NIC=1", "-RW", "3"}, UNKNOWN, 5},
     {"write_without_size", CARD_ABSENT_EEPROM, {"-NIC=1", "-WW", "3", "1"}, UNKNOWN, 5},
     {"clear_without_size", CARD_ABSENT_EEPROM, {"-NIC=1", "-CB", "3", "1"}, UNKNOWN, 5},

@@ -1,9 +1,10 @@
 // Careless and hostile input, end to end: operands that are not numbers,
 // address sources that contradict each other, failures that a later success
 // must not hide, address lists used up or with long lines, an address log on
-// a full disk, and files that are no regular files. Each case checks what
-// the operator sees, the exit code, both cards' EEPROM words and the files
-// left behind.
+// a full disk, links planted where the log is written, names that two files
+// match in different letter case, and files that are no regular files. Each
+// case checks what the operator sees, the exit code, both cards' EEPROM
+// words and the files left behind.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,7 +21,7 @@ using testing_support::fix_checksum;
 using testing_support::valid_image;
 
 // What the folder holds before the run, besides plain files.
-enum SpecialFile { NONE, FIFO, LINK_TO_DEV_ZERO, LINK_TO_DEV_FULL, DIRECTORY };
+enum SpecialFile { NONE, FIFO, LINK_TO_DEV_ZERO, LINK_TO_PRECIOUS, DIRECTORY };
 
 constexpr const char* ABSENT = "<absent>";
 constexpr const char* PRESENT = "<present>";
@@ -40,6 +41,7 @@ struct SafetyCase {
     std::pair<const char*, json> fault_1 = {nullptr, nullptr};  // a fault of card 1's EEPROM
     std::map<int, uint16_t> words_1 = {};                       // words of card 1 besides the address that change
     std::map<int, uint16_t> words_2 = {};
+    std::optional<size_t> file_size_limit = std::nullopt;  // the disk is full beyond this many bytes of a file
 };
 
 void PrintTo(const SafetyCase& c, std::ostream* os) { *os << c.name; }
@@ -54,6 +56,8 @@ std::string image_of(const Words& words) {
 }
 
 const std::string IMAGE = image_of(valid_image(64, 1));
+// Another card's image: programming it would show in card 1's words.
+const std::string OTHER_IMAGE = image_of(valid_image(64, 2));
 const std::string BAD = "ERROR: Bad Parameter!\n";
 const std::string CANNOT_OPEN = "File cannot be opened for reading\n";
 const std::string IMAGE_DONE = "\n 1: Eeprom image (excluding MAC Address) updated successfully.";
@@ -62,6 +66,15 @@ const std::string RMA_LINE =
     "024858A00101  given as RMA replacement board to customer 4711, tested OK on bench 4 on 6/14/1999";
 const std::string CARD_1_CHECKSUM = testing_support::hex(valid_image(64, 1).back()).substr(2);
 const std::string NUL_LINE = std::string("024858A00101 \0 6/14/1999", 25);
+const std::string PRECIOUS = "keep = me\r\n";
+// A list far longer than the machine file, so that a file size limit
+// between the two fills the disk while the log is written, and only then.
+const std::string LONG_USED_LIST = [] {
+    std::string list;
+    for (int i = 0; i < 3000; ++i) list += "024858A0FFFF\t6/1/1999 tested\r\n";
+    return list;
+}();
+constexpr size_t DISK_FULL_AT = 64 * 1024;
 
 std::string updated(int adapter, const std::string& mac) {
     return "\n " + std::to_string(adapter) + ": Eeprom MAC Address updated to " + mac;
@@ -159,14 +172,40 @@ const SafetyCase SAFETY_CASES[] = {
      CARD_2_MAC,
      {{"024858A00150.txt", "024858A00111\r\n"}},
      {{"eelog.dat", ABSENT}}},
+    // A card gets one address in a run, from the later source, and no line is
+    // dated but the one whose address went into the card.
     {"mac_then_image_and_file",
      {"-NIC=1", "-MAC=024858A00199", "factory.img", "024858A00150.txt"},
-     "Mac address = 024858A00199\n" + IMAGE_DONE + updated(1, "024858A00111") + updated(1, "024858A00112"),
+     "Mac address = 024858A00199\n" + IMAGE_DONE + updated(1, "024858A00111"),
      0,
-     "024858A00112",
+     "024858A00111",
      CARD_2_MAC,
      {{"factory.img", IMAGE}, {"024858A00150.txt", "024858A00111\r\n024858A00112\r\n"}},
-     {{"eelog.dat", "024858A00111\t6/15/1999\r\n024858A00112\t6/15/1999\r\n"}}},
+     {{"eelog.dat", "024858A00111\t6/15/1999\r\n024858A00112\r\n"}}},
+    {"image_and_file_then_the_same_file",
+     {"-NIC=1", "factory.img", "list.txt", "-A", "list.txt"},
+     IMAGE_DONE + updated(1, "024858A00102"),
+     0,
+     "024858A00102",
+     CARD_2_MAC,
+     {{"factory.img", IMAGE}, {"list.txt", "024858A00102\r\n024858A00103\r\n"}},
+     {{"eelog.dat", "024858A00102\t6/15/1999\r\n024858A00103\r\n"}}},
+    {"image_and_mac_then_file",
+     {"-NIC=1", "factory.img", "-MAC=024858A00199", "-A", "list.txt"},
+     IMAGE_DONE + updated(1, "024858A00102"),
+     0,
+     "024858A00102",
+     CARD_2_MAC,
+     {{"factory.img", IMAGE}, {"list.txt", "024858A00102\r\n024858A00103\r\n"}},
+     {{"eelog.dat", "024858A00102\t6/15/1999\r\n024858A00103\r\n"}}},
+    {"image_and_file_then_mac",
+     {"-NIC=1", "factory.img", "list.txt", "-MAC=024858A00199"},
+     "Mac address = 024858A00199\n" + IMAGE_DONE + updated(1, "024858A00199"),
+     0,
+     "024858A00199",
+     CARD_2_MAC,
+     {{"factory.img", IMAGE}, {"list.txt", "024858A00102\r\n"}},
+     {{"eelog.dat", ABSENT}}},
 
     // The first failure is the run's exit code; a card whose image failed
     // uses up no address.
@@ -231,22 +270,32 @@ const SafetyCase SAFETY_CASES[] = {
      CARD_2_MAC,
      {{"list.txt", "024858A00101\t6/14/1999\r\n024858A00102\r\n"}},
      {{"eelog.dat", "024858A00101\t6/14/1999\r\n024858A00102\t6/15/1999\r\n"}}},
+    // What the command line alone shows to be wrong is refused before
+    // anything is written.
     {"mac_text_of_letters",
-     {"-NIC=1", "-MAC=ZZZZZZZZZZZZ"},
-     "Mac address = ZZZZZZZZZZZZ\n\n 1  ERROR: MAC Address <ZZZZZZZZZZZZ> is not 12 hexadecimal digits.",
+     {"-NIC=1", "-BD", "-MAC=ZZZZZZZZZZZZ"},
+     "Mac address = ZZZZZZZZZZZZ\nERROR: MAC Address <ZZZZZZZZZZZZ> is not 12 hexadecimal digits.\n",
      8,
      CARD_1_MAC,
      CARD_2_MAC,
      {},
      {}},
     {"mac_text_after_an_image",
-     {"-NIC=1", "factory.img", "-MAC=024858A001XY"},
-     IMAGE_DONE + "\n 1  ERROR: MAC Address <024858A001XY> is not 12 hexadecimal digits.",
+     {"-NIC=1", "other.img", "-MAC=024858A001XY"},
+     "ERROR: MAC Address <024858A001XY> is not 12 hexadecimal digits.\n",
      8,
      CARD_1_MAC,
      CARD_2_MAC,
-     {{"factory.img", IMAGE}},
+     {{"other.img", OTHER_IMAGE}},
      {}},
+    {"offset_beyond_every_part_after_an_image",
+     {"-NIC=1", "other.img", "list.txt", "-RW", "0x100"},
+     BAD,
+     3,
+     CARD_1_MAC,
+     CARD_2_MAC,
+     {{"other.img", OTHER_IMAGE}, {"list.txt", "024858A00101\r\n"}},
+     {{"eelog.dat", ABSENT}}},
 
     // A list line is the whole physical line.
     {"used_mark_past_column_79",
@@ -274,33 +323,38 @@ const SafetyCase SAFETY_CASES[] = {
      {{"list.txt", std::string(79, '-') + "024858A00102\r\n024858A00103\r\n"}},
      {{"eelog.dat", "\r\n024858A00103\t6/15/1999\r\n"}}},
 
-    // The log is replaced only by a complete new one.
+    // The log is replaced only by a complete new one, written under a name
+    // of the run's own, created new, never through a link.
     {"log_on_a_full_disk",
      {"-NIC=1", "-A", "list.txt"},
      "\n 1  ERROR: File <eelog.dat> Access Error.",
      8,
      CARD_1_MAC,
      CARD_2_MAC,
-     {{"list.txt", "024858A00101\r\n"}, {"eelog.dat", OLD_LOG}},
-     {{"eelog.dat", OLD_LOG}, {"eelog.$$$", ABSENT}},
-     {"eelog.$$$", LINK_TO_DEV_FULL}},
-    {"new_log_cannot_be_created",
-     {"-NIC=1", "-A", "list.txt"},
-     "\n 1  ERROR: File <eelog.dat> Access Error.",
-     8,
-     CARD_1_MAC,
-     CARD_2_MAC,
-     {{"list.txt", "024858A00101\r\n"}, {"eelog.dat", OLD_LOG}},
+     {{"list.txt", LONG_USED_LIST + "024858A00101\r\n"}, {"eelog.dat", OLD_LOG}},
      {{"eelog.dat", OLD_LOG}},
-     {"eelog.$$$", DIRECTORY}},
-    {"list_named_like_the_new_log",
+     {"", NONE},
+     {nullptr, nullptr},
+     {},
+     {},
+     DISK_FULL_AT},
+    {"link_planted_at_the_old_temporary_name",
+     {"-NIC=1", "-A", "list.txt"},
+     updated(1, "024858A00101"),
+     0,
+     "024858A00101",
+     CARD_2_MAC,
+     {{"list.txt", "024858A00101\r\n"}, {"eelog.dat", OLD_LOG}, {"precious.conf", PRECIOUS}},
+     {{"eelog.dat", "024858A00101\t6/15/1999\r\n"}, {"precious.conf", PRECIOUS}},
+     {"eelog.$$$", LINK_TO_PRECIOUS}},
+    {"list_named_like_a_temporary",
      {"-NIC=1", "-A", "EELOG.$$$"},
-     "\n 1  ERROR: File <EELOG.$$$> is the address log.",
-     8,
-     CARD_1_MAC,
+     updated(1, "024858A00101"),
+     0,
+     "024858A00101",
      CARD_2_MAC,
      {{"eelog.$$$", "024858A00101\r\n"}, {"eelog.dat", OLD_LOG}},
-     {{"eelog.dat", OLD_LOG}, {"eelog.$$$", "024858A00101\r\n"}}},
+     {{"eelog.dat", "024858A00101\t6/15/1999\r\n"}, {"eelog.$$$", "024858A00101\r\n"}}},
     {"old_log_replaced_whole",
      {"-NIC=1", "-A", "list.txt"},
      updated(1, "024858A00101"),
@@ -308,7 +362,76 @@ const SafetyCase SAFETY_CASES[] = {
      "024858A00101",
      CARD_2_MAC,
      {{"list.txt", "024858A00101\r\n"}, {"eelog.dat", OLD_LOG + OLD_LOG + OLD_LOG}},
-     {{"eelog.dat", "024858A00101\t6/15/1999\r\n"}, {"eelog.$$$", ABSENT}}},
+     {{"eelog.dat", "024858A00101\t6/15/1999\r\n"}}},
+    // A log that a stopped run left only as its backup is the log again
+    // before anything else: here it is the list, and advances.
+    {"log_left_only_as_its_backup",
+     {"-NIC=1", "-A", "eelog.dat"},
+     updated(1, "024858A00101"),
+     0,
+     "024858A00101",
+     CARD_2_MAC,
+     {{"eelog.$bk", OLD_LOG + "024858A00101\r\n"}},
+     {{"eelog.dat", OLD_LOG + "024858A00101\t6/15/1999\r\n"}, {"eelog.$bk", ABSENT}}},
+    {"list_is_the_logs_backup",
+     {"-NIC=1", "-A", "EELOG.$BK"},
+     "ERROR: File <EELOG.$BK> is the address log's backup.\n",
+     8,
+     CARD_1_MAC,
+     CARD_2_MAC,
+     {{"eelog.$bk", "024858A00101\r\n"}, {"eelog.dat", OLD_LOG}},
+     {{"eelog.$bk", "024858A00101\r\n"}, {"eelog.dat", OLD_LOG}}},
+
+    // A name that two files match whatever their letter case opens neither:
+    // which one it meant depends on how it was typed.
+    {"image_in_two_letter_cases",
+     {"-NIC=1", "factory.img", "list.txt"},
+     CANNOT_OPEN,
+     8,
+     CARD_1_MAC,
+     CARD_2_MAC,
+     {{"factory.img", IMAGE}, {"FACTORY.IMG", OTHER_IMAGE}, {"list.txt", "024858A00101\r\n"}},
+     {{"eelog.dat", ABSENT}}},
+    {"image_switch_in_two_letter_cases",
+     {"-NIC=1", "-D", "factory.img"},
+     CANNOT_OPEN,
+     8,
+     CARD_1_MAC,
+     CARD_2_MAC,
+     {{"factory.img", IMAGE}, {"FACTORY.IMG", OTHER_IMAGE}},
+     {}},
+    {"image_in_a_folder_in_two_letter_cases",
+     {"-NIC=1", "-D", "images/factory.img"},
+     CANNOT_OPEN,
+     8,
+     CARD_1_MAC,
+     CARD_2_MAC,
+     {{"images/factory.img", OTHER_IMAGE}, {"IMAGES/factory.img", OTHER_IMAGE}},
+     {}},
+    {"list_in_two_letter_cases",
+     {"-NIC=1", "-A", "list.txt"},
+     CANNOT_OPEN,
+     8,
+     CARD_1_MAC,
+     CARD_2_MAC,
+     {{"list.txt", "024858A00101\r\n"}, {"List.Txt", "024858A00102\r\n"}},
+     {{"eelog.dat", ABSENT}}},
+    {"log_in_two_letter_cases",
+     {"-NIC=1", "-A", "list.txt"},
+     "\n 1  ERROR: File <eelog.dat> Access Error.",
+     8,
+     CARD_1_MAC,
+     CARD_2_MAC,
+     {{"list.txt", "024858A00101\r\n"}, {"eelog.dat", OLD_LOG}, {"EELOG.DAT", OLD_LOG + OLD_LOG}},
+     {{"eelog.dat", OLD_LOG}, {"EELOG.DAT", OLD_LOG + OLD_LOG}}},
+    {"dump_name_in_two_letter_cases",
+     {"-NIC=1", "-DUMP"},
+     "\n 1  ERROR: File <58000001.EEP> already exists.Done.\n",
+     8,
+     CARD_1_MAC,
+     CARD_2_MAC,
+     {{"58000001.eep", "A"}, {"58000001.Eep", "B"}},
+     {{"58000001.eep", "A"}, {"58000001.Eep", "B"}, {"58000001.EEP", ABSENT}}},
 
     // Files that are no regular files are refused at once.
     {"address_file_is_a_fifo",
@@ -373,7 +496,7 @@ void make_special(const std::filesystem::path& folder, const std::pair<std::stri
         case NONE: break;
         case FIFO: ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); break;
         case LINK_TO_DEV_ZERO: std::filesystem::create_symlink("/dev/zero", at); break;
-        case LINK_TO_DEV_FULL: std::filesystem::create_symlink("/dev/full", at); break;
+        case LINK_TO_PRECIOUS: std::filesystem::create_symlink("precious.conf", at); break;
         case DIRECTORY: std::filesystem::create_directory(at); break;
     }
 }
@@ -406,10 +529,13 @@ TEST_P(SafetyTest, NothingCorruptedHiddenOrLost) {
     add_adapter(valid_image(64, 1));
     add_adapter(valid_image(64, 2));
     if (c.fault_1.first != nullptr) set_fault(0, c.fault_1.first, c.fault_1.second);
-    for (const auto& [name, bytes] : c.files_before) write_file(name, bytes);
+    for (const auto& [name, bytes] : c.files_before) {
+        std::filesystem::create_directories((folder() / name).parent_path());
+        write_file(name, bytes);
+    }
     make_special(folder(), c.special);
 
-    run(c.args);
+    run(c.args, c.file_size_limit);
     EXPECT_EQ(tail(), c.tail);
     EXPECT_EQ(exit_code(), c.exit_code);
     EXPECT_EQ(mac_text(words(0)), c.mac_1);
@@ -424,6 +550,12 @@ TEST_P(SafetyTest, NothingCorruptedHiddenOrLost) {
         } else {
             EXPECT_EQ(read_file(name), bytes) << name;
         }
+    }
+    // The log's own files are gone after any run, failed or not.
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+        const std::string name = entry.path().filename().string();
+        const bool planted = c.files_before.count(name) != 0 || name == c.special.first;
+        EXPECT_TRUE(planted || name.rfind("eelog.$", 0) != 0) << name << " left behind";
     }
 }
 

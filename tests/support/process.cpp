@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,10 +41,18 @@ void drain(int out_fd, int err_fd, const std::string& input, int in_fd, ProcessR
     if (in_open) close(in_fd);
 }
 
+// Writes beyond the limit then fail with EFBIG instead of ending the child.
+void limit_file_size(size_t bytes) {
+    const rlimit limit{bytes, bytes};
+    signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+}
+
 }  // namespace
 
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
-                          const std::optional<std::string>& input, const std::string& directory) {
+                          const std::optional<std::string>& input, const std::string& directory,
+                          std::optional<size_t> file_size_limit) {
     int out_pipe[2], err_pipe[2], in_pipe[2] = {-1, -1};
     if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     if (input && pipe2(in_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
@@ -56,6 +66,7 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
         dup2(out_pipe[1], 1);
         dup2(err_pipe[1], 2);
         if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
+        if (file_size_limit) limit_file_size(*file_size_limit);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

@@ -16,8 +16,11 @@ struct ProcessResult {
 };
 
 // `input` absent: the child's standard input is closed (no input at all).
+// `file_size_limit` bytes, when given, is the most the child may write into
+// any one file, as on a disk that is full beyond that point.
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
-                          const std::optional<std::string>& input = std::nullopt, const std::string& directory = "");
+                          const std::optional<std::string>& input = std::nullopt, const std::string& directory = "",
+                          std::optional<size_t> file_size_limit = std::nullopt);
 
 // Runs `body` in a child process and collects its standard error; standard
 // output stays as the body leaves it, uncollected. The body ends the child

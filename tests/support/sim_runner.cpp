@@ -11,15 +11,16 @@ const std::string TABLE_HEAD =
     "\n=== === === ============= ================= ============ ==== ========";
 
 ProcessResult SimRunner::run(const nlohmann::json& machine, const std::vector<std::string>& args,
-                             const std::optional<std::string>& input) {
+                             const std::optional<std::string>& input, std::optional<size_t> file_size_limit) {
     dir_.write("machine.json", machine.dump(2));
     std::vector<std::string> all = {"--machine", dir_.file("machine.json"), "--"};
     all.insert(all.end(), args.begin(), args.end());
-    return run_raw(all, input);
+    return run_raw(all, input, file_size_limit);
 }
 
-ProcessResult SimRunner::run_raw(const std::vector<std::string>& args, const std::optional<std::string>& input) {
-    return run_process(KESTON_SIM_PATH, args, input, dir_.path().string());
+ProcessResult SimRunner::run_raw(const std::vector<std::string>& args, const std::optional<std::string>& input,
+                                 std::optional<size_t> file_size_limit) {
+    return run_process(KESTON_SIM_PATH, args, input, dir_.path().string(), file_size_limit);
 }
 
 nlohmann::json SimRunner::machine() const { return nlohmann::json::parse(dir_.read("machine.json")); }

@@ -20,9 +20,11 @@ class SimRunner {
    public:
     // Runs with the machine saved as machine.json in the folder (written back there).
     ProcessResult run(const nlohmann::json& machine, const std::vector<std::string>& args,
-                      const std::optional<std::string>& input = std::nullopt);
+                      const std::optional<std::string>& input = std::nullopt,
+                      std::optional<size_t> file_size_limit = std::nullopt);
     // Runs keston-sim with exactly these arguments in the folder.
-    ProcessResult run_raw(const std::vector<std::string>& args, const std::optional<std::string>& input = std::nullopt);
+    ProcessResult run_raw(const std::vector<std::string>& args, const std::optional<std::string>& input = std::nullopt,
+                          std::optional<size_t> file_size_limit = std::nullopt);
     // The machine file as the last run left it.
     nlohmann::json machine() const;
     const TempDir& dir() const { return dir_; }

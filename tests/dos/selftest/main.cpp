@@ -10,6 +10,7 @@ int dos_program(int argc, char** argv) {
     test_memory_functions();
     test_files();
     test_text_files();
+    test_address_log();
     test_console();
     test_a20();
     test_flat_memory();

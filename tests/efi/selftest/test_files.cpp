@@ -1,7 +1,8 @@
 // Files through the backend: what is written is read back byte for byte
 // (CR LF and Ctrl-Z are plain bytes here), names are found whatever their
-// letter case and however the Shell lets one write them (mapping, root,
-// ".", "..", "/"), and the create modes and failures are the platform's.
+// letter case and however the Shell and the FAT driver let one write them
+// (mapping, root, ".", "..", "/", trailing dots and blanks), and the create
+// modes and failures are the platform's.
 // The test script starts in FS0:\ with DATA\IN.TXT on the volume and reads
 // KTEST.TXT and KTESTNEW.TXT back on the host.
 #include "check.h"
@@ -61,9 +62,20 @@ struct SameCase {
 };
 
 const SameCase SAME_CASES[] = {
-    {"ktest.txt", true},     {".\\KTEST.TXT", true},        {"\\KTEST.TXT", true},         {"FS0:\\KTEST.TXT", true},
-    {"fs0:ktest.txt", true}, {"DATA\\..\\KTEST.TXT", true}, {"./data/../Ktest.Txt", true}, {"KTEST.EFI", false},
-    {MISSING_FILE, false},   {"DATA\\IN.TXT", false},
+    {"ktest.txt", true},
+    {".\\KTEST.TXT", true},
+    {"\\KTEST.TXT", true},
+    {"FS0:\\KTEST.TXT", true},
+    {"fs0:ktest.txt", true},
+    {"DATA\\..\\KTEST.TXT", true},
+    {"./data/../Ktest.Txt", true},
+    {"KTEST.EFI", false},
+    {MISSING_FILE, false},
+    {"DATA\\IN.TXT", false},
+    // The FAT driver drops leading blanks and trailing blanks and dots.
+    {"KTEST.TXT.", true},
+    {" ktest.txt . ", true},
+    {"DATA.\\..\\KTEST.TXT", true},
 };
 
 void test_names() {
@@ -90,6 +102,8 @@ void test_create_modes() {
     char buffer[64];
     check_equal(static_cast<uint32_t>(read_file(TEXT_FILE, buffer, sizeof buffer)), TEXT_LENGTH,
                 "files: the refused create leaves the file alone");
+    check_equal(static_cast<uint32_t>(file_create("ktest.txt. ", FILE_NEW_ONLY)), static_cast<uint32_t>(FILE_EXISTS),
+                "files: a new-only create refuses the file under a name with trailing dots and blanks");
     const int handle = file_create(NEW_FILE, FILE_NEW_ONLY);
     check(handle >= 0, "files: a new-only create makes a new file");
     if (handle >= 0) file_close(handle);
