@@ -15,16 +15,8 @@ if [ $# -ne 3 ]; then
 fi
 DEB=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 VERSION=$2
-WORK=$3
-rm -rf "$WORK"
-mkdir -p "$WORK"
-WORK=$(cd "$WORK" && pwd)
-
-failed=0
-fail() {
-    echo "FAIL $*"
-    failed=1
-}
+source "$(dirname "$0")/check_helpers.sh"
+fresh_work_folder "$3"
 
 [ -f "$DEB" ] || { echo "FAIL there is no $DEB: build the target release first"; exit 1; }
 ARCH=$(dpkg-deb --field "$DEB" Architecture)

@@ -16,16 +16,8 @@ ZIP=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 KESTON_COM=$2
 VERSION=$3
 RELEASE_DATE=$4
-WORK=$5
-rm -rf "$WORK"
-mkdir -p "$WORK"
-WORK=$(cd "$WORK" && pwd)
-
-failed=0
-fail() {
-    echo "FAIL $*"
-    failed=1
-}
+source "$(dirname "$0")/check_helpers.sh"
+fresh_work_folder "$5"
 
 [ -f "$ZIP" ] || { echo "FAIL there is no $ZIP: build the target release first"; exit 1; }
 echo "package: $(basename "$ZIP"), $(stat -c %s "$ZIP") bytes"

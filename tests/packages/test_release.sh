@@ -19,17 +19,9 @@ README=$3
 KESTON_COM=$4
 KESTON_EFI=$5
 GPL_TEXT=$6
-WORK=$7
 RELEASE=$BUILD/release
-rm -rf "$WORK"
-mkdir -p "$WORK"
-WORK=$(cd "$WORK" && pwd)
-
-failed=0
-fail() {
-    echo "FAIL $*"
-    failed=1
-}
+source "$(dirname "$0")/check_helpers.sh"
+fresh_work_folder "$7"
 
 start=$SECONDS
 cmake --build "$BUILD" --target release >"$WORK/build.log" 2>&1 || { cat "$WORK/build.log"; echo "FAIL the release target failed"; exit 1; }
