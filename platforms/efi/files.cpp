@@ -4,6 +4,7 @@
 // slots of a small table of open files.
 #include "platform/platform.h"
 #include "platforms/efi/file_names.h"
+#include "platforms/efi/open_files.h"
 #include "platforms/efi/runtime/efi_services.h"
 
 namespace {
@@ -101,6 +102,12 @@ int file_commit(int handle) {
     OpenFile* open = slot(handle);
     if (open == nullptr || !open->writable) return FILE_ERROR;
     return efi_file_flush(open->file) == EFI_FILE_DONE ? FILE_OK : FILE_ERROR;
+}
+
+void files_close_all() {
+    for (int handle = 0; handle < MAX_OPEN_FILES; ++handle) {
+        if (open_files[handle].file != nullptr) file_close(handle);
+    }
 }
 
 // The file system renames only to a free name on the same volume; the caller

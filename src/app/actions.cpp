@@ -122,7 +122,10 @@ bool takes_from_address_file(const Options& o) {
 
 }  // namespace
 
-void reset_actions() { address_lines = AddressTaken{}; }
+void reset_actions() {
+    address_lines = AddressTaken{};
+    address_list_release();
+}
 
 uint16_t start_actions(const Options& options) {
     if (!takes_from_address_file(options)) return OP_OK;

@@ -14,7 +14,8 @@ constexpr const char* DUMP_NAME_EXTENSION = ".EEP";
 void perform_actions(const Options& options);
 
 // Forgets what an earlier run in the same process left behind: the lines of
-// the address file that its cards took. A new run calls it before its first
+// the address file that its cards took, and its hold on the list should it
+// have ended without finish_actions. A new run calls it before its first
 // adapter.
 void reset_actions();
 

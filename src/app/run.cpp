@@ -45,8 +45,11 @@ int select_adapter(uint16_t slot) {
 }
 
 int keston_run(int argc, char** argv) {
+    // Where one start of a program makes several runs, each begins as the
+    // first would.
     run_result = 0;
     current_adapter_index = 0;
+    current_adapter = &adapter_table.records[0];
     options = Options{};
     reset_actions();
     adapter_table = AdapterTable{};

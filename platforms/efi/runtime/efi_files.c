@@ -1,6 +1,9 @@
 // Files through the Simple File System protocol. The Shell maps names such
 // as "FS0:" to device paths and keeps a current directory for each; the
 // volume behind a mapping is the Simple File System on that device path.
+// Without the Shell that started the program there are no mappings and no
+// current directory: files are on the volume the program was loaded from,
+// from its root, even when some Shell is there elsewhere in the machine.
 #include "efi_firmware.h"
 // after efi.h, whose types it uses
 #include <efishell.h>
@@ -16,19 +19,17 @@
 
 static EFI_GUID shell_guid = EFI_SHELL_PROTOCOL_GUID;
 static EFI_GUID file_system_guid = EFI_SIMPLE_FILE_SYSTEM_PROTOCOL_GUID;
-static EFI_GUID loaded_image_guid = EFI_LOADED_IMAGE_PROTOCOL_GUID;
 static EFI_GUID file_info_guid = EFI_FILE_INFO_ID;
 
 static _Alignas(8) uint8_t info_buffer[INFO_CAPACITY];
 
-static EFI_SHELL_PROTOCOL* shell(void) { return efi_locate(&shell_guid); }
+static EFI_SHELL_PROTOCOL* shell(void) { return efi_started_by_shell() ? efi_locate(&shell_guid) : NULL; }
 
 // The device handle behind a mapping, or the device the program came from.
 static EFI_HANDLE volume_device(const char* map) {
     if (map[0] == '\0') {
-        EFI_LOADED_IMAGE* image = NULL;
-        if (efi_boot->HandleProtocol(efi_image, &loaded_image_guid, (void**)&image) != EFI_SUCCESS) return NULL;
-        return image->DeviceHandle;
+        const EFI_LOADED_IMAGE* image = efi_loaded_image();
+        return image == NULL ? NULL : image->DeviceHandle;
     }
     EFI_SHELL_PROTOCOL* the_shell = shell();
     CHAR16 wide_map[MAP_CAPACITY];

@@ -10,6 +10,8 @@ extern EFI_HANDLE efi_image;
 extern EFI_SYSTEM_TABLE* efi_system;
 extern EFI_BOOT_SERVICES* efi_boot;
 
+// The program's own loaded image, or null.
+EFI_LOADED_IMAGE* efi_loaded_image(void);
 // The protocol by GUID anywhere in the system, or null.
 void* efi_locate(EFI_GUID* guid);
 // ASCII to UCS-2 into `wide` (capacity in characters, NUL included); 0 when

@@ -81,8 +81,25 @@ void efi_console_wait_key(void) {
     }
 }
 
+int efi_console_read_key(uint16_t* character, uint16_t* scan_code) {
+    SIMPLE_INPUT_INTERFACE* input = efi_system->ConIn;
+    for (;;) {
+        UINTN index;
+        if (efi_boot->WaitForEvent(1, &input->WaitForKey, &index) != EFI_SUCCESS) return 0;
+        EFI_INPUT_KEY key;
+        const EFI_STATUS status = input->ReadKeyStroke(input, &key);
+        if (status == EFI_NOT_READY) continue;  // the event fired for a key someone else took
+        if (status != EFI_SUCCESS) return 0;
+        *character = key.UnicodeChar;
+        *scan_code = key.ScanCode;
+        return 1;
+    }
+}
+
 // CheckEvent runs the event's check, which leaves the key in the buffer.
 int efi_console_key_waiting(void) { return efi_boot->CheckEvent(efi_system->ConIn->WaitForKey) == EFI_SUCCESS; }
+
+void efi_watchdog_off(void) { efi_boot->SetWatchdogTimer(0, 0, 0, NULL); }
 
 void efi_stall(uint32_t microseconds) { efi_boot->Stall(microseconds); }
 

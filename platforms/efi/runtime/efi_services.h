@@ -14,6 +14,23 @@ extern "C" {
 // Set up by the entry before the program runs.
 void efi_services_start(void* image_handle, void* system_table);
 
+// 1 when the Shell started the program: the argument list holds the
+// Shell's words, and file names are the Shell's. Started by the firmware's
+// boot manager or a boot loader, the argument list holds the program's name
+// alone, and files are on the volume the program was loaded from.
+int efi_started_by_shell(void);
+// The load options its starter gave the program (a boot entry's optional
+// data, a boot loader's command line), often no text at all; null when
+// there are none. `bytes` gets their size.
+const void* efi_load_options(size_t* bytes);
+// The file name the program was loaded from, without its folders
+// ("BOOTX64.EFI"), in ASCII; 0 when the firmware does not tell or it does
+// not fit.
+int efi_image_file_name(char* name, size_t capacity);
+// Keeps the firmware from restarting the machine while the program waits:
+// the boot manager gives a program it starts five minutes.
+void efi_watchdog_off(void);
+
 // The console through Simple Text Output and Simple Text Input. Text is
 // UCS-2 and NUL-ended.
 void efi_console_output(const uint16_t* text);
@@ -22,6 +39,9 @@ void efi_console_clear(void);
 void efi_console_wait_key(void);
 // Asks whether a key is waiting, without taking it: 1 or 0.
 int efi_console_key_waiting(void);
+// Waits for one key stroke and takes it: its UCS-2 character (0 for a key
+// without one) and its scan code. 0 when input fails.
+int efi_console_read_key(uint16_t* character, uint16_t* scan_code);
 
 // Boot services' Stall: at least that many microseconds.
 void efi_stall(uint32_t microseconds);
