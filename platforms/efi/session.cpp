@@ -129,6 +129,7 @@ int unattended_run() {
     uint16_t character = 0;
     uint16_t scan_code = 0;
     efi_console_read_key(&character, &scan_code);
+    write("\n");
     return 0;
 }
 

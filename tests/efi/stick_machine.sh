@@ -1,0 +1,105 @@
+# Sourced by the tests of KESTON.EFI without a Shell: a QEMU PC on Debian's
+# OVMF firmware with a USB stick whose FAT volume holds the program as
+# \EFI\BOOT\BOOTX64.EFI and no startup.nsh, so that the firmware's boot
+# manager starts it as it starts any stick's boot program. The serial
+# console is the only witness and the only keyboard: QEMU's serial port is
+# a pair of named pipes, what the firmware writes to it goes to serial.log,
+# and the keys a test types go in as the bytes a terminal would send.
+#
+#   stick_start FOLDER WORK_DIR [QEMU_OPTION...]  the folder's files make up
+#       the volume, the program is copied in as \EFI\BOOT\BOOTX64.EFI
+#       (STICK_PROGRAM names it); WORK_DIR is emptied first
+#   stick_wait_for TEXT COUNT   waits until COUNT lines of serial.log hold TEXT
+#   stick_type TEXT             sends the bytes of TEXT (printf's escapes)
+#   stick_stop                  ends QEMU, copies the volume's files to
+#                               WORK_DIR/volume
+# Ends the test with 77 when QEMU, OVMF or mtools are missing.
+
+STICK_OVMF_DIR=${KESTON_OVMF_DIR:-/usr/share/OVMF}
+STICK_TIMEOUT_SECONDS=${KESTON_OVMF_TIMEOUT:-120}
+STICK_VOLUME_MIB=32
+
+stick_require_tools() {
+    local tool firmware
+    for tool in qemu-system-x86_64 mformat mcopy mmd; do
+        command -v "$tool" >/dev/null ||
+            { echo "skipped: $tool is missing; install qemu-system-x86 and mtools" >&2; exit 77; }
+    done
+    for firmware in OVMF_CODE.fd OVMF_VARS.fd; do
+        [ -f "$STICK_OVMF_DIR/$firmware" ] ||
+            { echo "skipped: $STICK_OVMF_DIR/$firmware is missing; install ovmf" >&2; exit 77; }
+    done
+}
+
+stick_start() {
+    local folder=$1
+    STICK_WORK=$2
+    shift 2
+    stick_require_tools
+    rm -rf "$STICK_WORK"
+    mkdir -p "$STICK_WORK/volume"
+    STICK_WORK=$(cd "$STICK_WORK" && pwd)
+    STICK_IMAGE=$STICK_WORK/stick.img
+    truncate -s "${STICK_VOLUME_MIB}M" "$STICK_IMAGE"
+    mformat -i "$STICK_IMAGE" -t 64 -h 64 -s 16 ::
+    mmd -i "$STICK_IMAGE" ::/EFI ::/EFI/BOOT
+    mcopy -i "$STICK_IMAGE" "$STICK_PROGRAM" ::/EFI/BOOT/BOOTX64.EFI
+    if [ -n "$(ls -A "$folder")" ]; then
+        mcopy -s -i "$STICK_IMAGE" "$folder"/* ::
+    fi
+    cp "$STICK_OVMF_DIR/OVMF_VARS.fd" "$STICK_WORK/vars.fd"
+    mkfifo "$STICK_WORK/serial.in" "$STICK_WORK/serial.out" "$STICK_WORK/monitor.in" "$STICK_WORK/monitor.out"
+    # Opened for reading and writing, the pipes do not wait for QEMU.
+    exec 7<>"$STICK_WORK/serial.in" 8<>"$STICK_WORK/monitor.in"
+    timeout "$STICK_TIMEOUT_SECONDS" qemu-system-x86_64 -M pc,accel=tcg -m 256 -nodefaults -display none \
+        -serial "pipe:$STICK_WORK/serial" -monitor "pipe:$STICK_WORK/monitor" -no-reboot \
+        -drive "if=pflash,format=raw,readonly=on,file=$STICK_OVMF_DIR/OVMF_CODE.fd" \
+        -drive "if=pflash,format=raw,file=$STICK_WORK/vars.fd" \
+        -device qemu-xhci -drive "if=none,id=stick,format=raw,file=$STICK_IMAGE" -device usb-storage,drive=stick \
+        "$@" 2>"$STICK_WORK/qemu.log" &
+    STICK_QEMU=$!
+    cat "$STICK_WORK/serial.out" >"$STICK_WORK/serial.log" &
+    STICK_SERIAL_READER=$!
+    cat "$STICK_WORK/monitor.out" >"$STICK_WORK/monitor.log" &
+    STICK_MONITOR_READER=$!
+    trap stick_kill EXIT
+}
+
+stick_kill() {
+    kill "$STICK_QEMU" 2>/dev/null || true
+    wait "$STICK_QEMU" 2>/dev/null || true
+    kill "$STICK_SERIAL_READER" "$STICK_MONITOR_READER" 2>/dev/null || true
+}
+
+# The serial console without the terminal's screen control (cursor moves,
+# clears, colours), as text.
+stick_console() { LC_ALL=C sed $'s/\e\\[[0-9;=]*[A-Za-z]//g' "$STICK_WORK/serial.log" | tr -d '\r'; }
+
+stick_wait_for() {
+    local text=$1 count=$2 start=$SECONDS seen
+    while :; do
+        seen=$(LC_ALL=C grep -c -F -- "$text" "$STICK_WORK/serial.log" 2>/dev/null || true)
+        [ "${seen:-0}" -ge "$count" ] && return 0
+        if ! kill -0 "$STICK_QEMU" 2>/dev/null; then
+            echo "FAIL QEMU ended while waiting for '$text'; the console said:"
+            stick_console | tail -n 20
+            exit 1
+        fi
+        if [ $((SECONDS - start)) -ge "$STICK_TIMEOUT_SECONDS" ]; then
+            echo "FAIL '$text' did not show $count time(s) within $STICK_TIMEOUT_SECONDS s; the console said:"
+            stick_console | tail -n 20
+            exit 1
+        fi
+        sleep 0.2
+    done
+}
+
+stick_type() { printf -- "$1" >&7; }
+
+stick_stop() {
+    echo quit >&8
+    wait "$STICK_QEMU" 2>/dev/null || true
+    kill "$STICK_SERIAL_READER" "$STICK_MONITOR_READER" 2>/dev/null || true
+    trap - EXIT
+    mcopy -s -n -i "$STICK_IMAGE" '::*' "$STICK_WORK/volume/"
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# KESTON.EFI as a USB stick's boot program with KESTON.CMD in the stick's
+# root, as a production line prepares it: the run the file names starts
+# when the firmware starts the program, with no key pressed, writes what
+# the same run writes in the Shell (against QEMU's "edu" device, listed as
+# adapter 1 by the build for its IDs), does its file work in the stick's
+# root (the address log's backup becomes the log again), and is followed
+# by "Exit code 5: FAIL" and the line that waits for a key, which returns
+# to the firmware. The file is DOS text with the program's name in front.
+# usage: test_unattended_run.sh EFI_BUILD_DIR WORK_DIR
+set -euo pipefail
+if [ $# -ne 2 ]; then
+    echo "usage: $0 EFI_BUILD_DIR WORK_DIR" >&2
+    exit 2
+fi
+EFI_BUILD=$1
+WORK=$2
+HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=stick_machine.sh
+. "$HERE/stick_machine.sh"
+
+RUN_LINE='-NIC=1 -A LIST.TXT'
+RESULT_LINE='Exit code 5: FAIL'
+WAIT_LINE='Press a key to return to the firmware.'
+EDU=(-device edu,addr=0x5)
+
+rm -rf "$WORK"
+mkdir -p "$WORK/files"
+printf '0011223344AA\r\n' >"$WORK/files/LIST.TXT"
+printf 'log before\r\n' >"$WORK/files/eelog.\$bk"
+cp "$EFI_BUILD/KESTON.EFI" "$WORK/files/"
+
+failed=0
+fail() {
+    echo "FAIL $*"
+    failed=1
+}
+
+started=$SECONDS
+"$HERE/run_in_ovmf.sh" "$WORK/files" "$WORK/shell" "KESTON.EFI $RUN_LINE" "${EDU[@]}"
+echo "boot into the Shell: $((SECONDS - started)) s"
+
+rm "$WORK/files/KESTON.EFI"
+printf 'keston %s\r\n\x1a' "$RUN_LINE" >"$WORK/files/KESTON.CMD"
+started=$SECONDS
+STICK_PROGRAM=$EFI_BUILD/KESTON.EFI
+stick_start "$WORK/files" "$WORK/unattended" "${EDU[@]}"
+stick_wait_for "$WAIT_LINE" 1
+echo "boot and unattended run: $((SECONDS - started)) s"
+stick_type 'x'
+stick_wait_for 'BdsDxe: loading' 2
+stick_stop
+
+# The run's bytes: from the first screen clear after the boot program's
+# start to the result line.
+perl -0777 -ne '
+    s/^.*?BdsDxe: starting[^\n]*\n//s or die "the boot program did not start\n";
+    s/\e\[[0-9;=]*[A-Za-z]//g;
+    /^(.*)\r\n\Q'"$RESULT_LINE"'\E\r\n\Q'"$WAIT_LINE"'\E/s or die "no result line after the run\n";
+    print $1;' "$STICK_WORK/serial.log" >"$WORK/run.txt" || fail "the console does not show the run and its result"
+cmp -s "$WORK/shell/output.txt" "$WORK/run.txt" || {
+    fail "the unattended run does not write the Shell's bytes; Shell, then stick:"
+    diff <(od -c "$WORK/shell/output.txt") <(od -c "$WORK/run.txt") | head -n 10
+}
+stick_console | grep -q 'Type the arguments' && fail "the stick offered the prompt"
+
+cmp -s "$WORK/shell/volume/eelog.dat" "$WORK/unattended/volume/eelog.dat" ||
+    fail "the stick's root has no eelog.dat as the Shell's run left it"
+[ -e "$WORK/unattended/volume/eelog.\$bk" ] && fail "the log's backup is still there"
+
+[ "$failed" -eq 0 ] && echo "PASS KESTON.EFI runs KESTON.CMD at start and shows its exit code with PASS or FAIL"
+exit "$failed"
