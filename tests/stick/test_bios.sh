@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The bench stick on a BIOS PC (QEMU's i440FX with SeaBIOS, no adapter), as a
+# USB disk and as an IDE disk, with the text screen as the witness:
+#   USB, no KESTON.CMD   SYSLINUX and memdisk start FreeDOS, KESTON.COM's
+#                        lines appear in order, then the stick's hint and the
+#                        C:\> prompt, which waits for the technician
+#   IDE, KESTON.CMD      the line's run starts with no key pressed, and
+#                        "Exit code 10: FAIL" follows its output (no adapter)
+# Then, at the prompt, T.BAT runs the DOS self-test KTEST.COM, whose file
+# checks write files in the working folder; after power-off they must be on
+# the stick's partition with the bytes written, as must its report.
+# usage: test_bios.sh STICK_IMAGE KTEST_COM EXPECTED_TOOL WORK_DIR
+#   EXPECTED_TOOL prints what KESTON.COM writes when there is no adapter
+# Ends with 77 when QEMU or mtools are missing.
+set -euo pipefail
+if [ $# -ne 4 ]; then
+    echo "usage: $0 STICK_IMAGE KTEST_COM EXPECTED_TOOL WORK_DIR" >&2
+    exit 2
+fi
+STICK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+KTEST_COM=$2
+EXPECTED_TOOL=$3
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/bios_screen.sh"
+TIMEOUT_SECONDS=${KESTON_QEMU_TIMEOUT:-120}
+PARTITION_OFFSET=$((2048 * 512))
+PROMPT='C:\>'
+HINT='README.TXT on this stick tells how to use it.'
+NO_ADAPTER_RESULT='Exit code 10: FAIL'
+KTEST_DONE='KTEST ran.'
+SKIP=77
+for tool in qemu-system-i386 mcopy mtype; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing; install qemu-system-x86 and mtools"; exit $SKIP; }
+done
+
+rm -rf "$4"
+mkdir -p "$4"
+TOP=$(cd "$4" && pwd)
+"$EXPECTED_TOOL" | tr -d '\r' | grep -v '^$' >"$TOP/expected.txt"
+# KTEST.COM's arguments are what it checks: DOS's date (the machine's clock
+# starts on RTC_BASE), then words split by two blanks and a tab.
+printf '@ECHO OFF\r\nKTEST.COM DATE=%s alpha  Beta\tgamma > KTEST.OUT\r\nECHO %s\r\n' "${RTC_BASE%T*}" "$KTEST_DONE" \
+    >"$TOP/T.BAT"
+
+failed=0
+fail() {
+    echo "FAIL $case: $*"
+    failed=1
+}
+
+# lines_in_order FILE LINE...: every LINE is a row of FILE, in this order
+# (blank rows between them do not count); prints the first one missing.
+lines_in_order() {
+    local file=$1 line at
+    shift
+    grep -vxF '' "$file" >"$WORK/rows.txt"
+    for line in "$@"; do
+        at=$(grep -nxF -- "$line" "$WORK/rows.txt" | head -n 1 | cut -d: -f1 || true)
+        [ -n "$at" ] || { echo "$line"; return 1; }
+        tail -n +"$((at + 1))" "$WORK/rows.txt" >"$WORK/rest.txt"
+        mv "$WORK/rest.txt" "$WORK/rows.txt"
+    done
+}
+
+# name | how the stick is attached | KESTON.CMD's line, or none | the rows after KESTON.COM's
+CASES=(
+    "USB disk, waiting for the technician|-device qemu-xhci -drive if=none,id=stick,format=raw,file=stick.img -device usb-storage,drive=stick,bootindex=0||$HINT"
+    "IDE disk, unattended run|-drive if=ide,format=raw,file=stick.img|-NIC=1 -DUMP|$NO_ADAPTER_RESULT"
+)
+n=0
+for entry in "${CASES[@]}"; do
+    IFS='|' read -r case drive command_line after <<<"$entry"
+    WORK=$TOP/boot$((++n))
+    mkdir -p "$WORK"
+    cp "$STICK" "$WORK/stick.img"
+    chmod u+w "$WORK/stick.img"
+    PARTITION="$WORK/stick.img@@$PARTITION_OFFSET"
+    mcopy -i "$PARTITION" "$KTEST_COM" "$TOP/T.BAT" ::
+    if [ -n "$command_line" ]; then
+        printf '%s\r\n' "$command_line" >"$WORK/KESTON.CMD"
+        mcopy -i "$PARTITION" "$WORK/KESTON.CMD" ::
+    fi
+
+    start=$SECONDS
+    # shellcheck disable=SC2086 # the drive is several QEMU options
+    bios_start $drive
+    if ! bios_wait_for "$PROMPT" "$TIMEOUT_SECONDS"; then
+        fail "no DOS prompt"
+        bios_stop
+        continue
+    fi
+    echo "$case: the prompt after about $((SECONDS - start)) s; the screen:"
+    sed '/^$/d' "$WORK/screen.txt"
+    mapfile -t expected <"$TOP/expected.txt"
+    missing=$(lines_in_order "$WORK/screen.txt" "${expected[@]}" "$after" "$PROMPT") ||
+        fail "the screen lacks, in its place, the row: $missing"
+    if [ -z "$command_line" ] && grep -q '^Exit code' "$WORK/screen.txt"; then
+        fail "a result line without KESTON.CMD"
+    fi
+    if [ -n "$command_line" ]; then
+        # The result directly below the run's last line.
+        last=${expected[${#expected[@]} - 1]}
+        grep -vxF '' "$WORK/screen.txt" | grep -A1 -xF -- "$last" | tail -n 1 | grep -qxF "$NO_ADAPTER_RESULT" ||
+            fail "\"$NO_ADAPTER_RESULT\" is not the row below \"$last\""
+    fi
+
+    bios_type T
+    bios_wait_for "$KTEST_DONE" "$TIMEOUT_SECONDS" || fail "T.BAT did not finish"
+    bios_stop
+
+    # What the self-test wrote in C:\, read from the stick after power-off.
+    mtype -i "$PARTITION" ::KTEST.OUT >"$WORK/KTEST.OUT" 2>/dev/null || fail "no KTEST.OUT on the stick"
+    grep -q $'^KTEST: all checks passed\r$' "$WORK/KTEST.OUT" || {
+        fail "KTEST.COM did not pass on the stick:"
+        grep -v '^PASS' "$WORK/KTEST.OUT" || true
+    }
+    mtype -i "$PARTITION" ::KTEST.TXT 2>/dev/null | cmp -s - <(printf 'LINE ONE\r\nLINE TWO\r\n\x1a') ||
+        fail "KTEST.TXT on the stick does not hold the bytes written"
+    mtype -i "$PARTITION" ::EELOG.DAT 2>/dev/null | cmp -s - <(printf 'KEPT\r\n') ||
+        fail "the address log EELOG.DAT is not on the stick as written"
+    [ "$failed" -eq 0 ] && echo "PASS $case"
+done
+exit "$failed"
