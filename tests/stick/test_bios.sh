@@ -1,25 +1,32 @@
 #!/usr/bin/env bash
-# The bench stick on a BIOS PC (QEMU's i440FX with SeaBIOS, no adapter), as a
-# USB disk and as an IDE disk, with the text screen as the witness:
-#   USB, no KESTON.CMD   SYSLINUX and memdisk start FreeDOS, KESTON.COM's
-#                        lines appear in order, then the stick's hint and the
-#                        C:\> prompt, which waits for the technician
-#   IDE, KESTON.CMD      the line's run starts with no key pressed, and
-#                        "Exit code 10: FAIL" follows its output (no adapter)
+# The bench stick on a BIOS PC (QEMU's i440FX with SeaBIOS), as a USB disk
+# and as an IDE disk, with the text screen as the witness:
+#   USB (xHCI), no KESTON.CMD  SYSLINUX and memdisk start FreeDOS, KESTON.COM's
+#                              lines appear in order, then the stick's hint
+#                              and the C:\> prompt, which waits for the
+#                              technician
+#   IDE, KESTON.CMD            the line's run starts with no key pressed, and
+#                              "Exit code 10: FAIL" follows its output (no
+#                              adapter)
+#   USB (UHCI), KESTON.CMD     the same with a KESTON.COM built for QEMU's edu
+#                              device, one of which the PC has: the run
+#                              passes, "Exit code 0: PASS"
 # Then, at the prompt, T.BAT runs the DOS self-test KTEST.COM, whose file
 # checks write files in the working folder; after power-off they must be on
 # the stick's partition with the bytes written, as must its report.
-# usage: test_bios.sh STICK_IMAGE KTEST_COM EXPECTED_TOOL WORK_DIR
-#   EXPECTED_TOOL prints what KESTON.COM writes when there is no adapter
+# usage: test_bios.sh STICK_IMAGE KTEST_COM EXPECTED_TOOL EDU_KESTON_COM WORK_DIR
+#   EXPECTED_TOOL   prints what KESTON.COM writes when there is no adapter
+#   EDU_KESTON_COM  KESTON.COM built for the IDs of QEMU's edu device
 # Ends with 77 when QEMU or mtools are missing.
 set -euo pipefail
-if [ $# -ne 4 ]; then
-    echo "usage: $0 STICK_IMAGE KTEST_COM EXPECTED_TOOL WORK_DIR" >&2
+if [ $# -ne 5 ]; then
+    echo "usage: $0 STICK_IMAGE KTEST_COM EXPECTED_TOOL EDU_KESTON_COM WORK_DIR" >&2
     exit 2
 fi
 STICK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 KTEST_COM=$2
 EXPECTED_TOOL=$3
+EDU_KESTON_COM=$4
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/bios_screen.sh"
 TIMEOUT_SECONDS=${KESTON_QEMU_TIMEOUT:-120}
@@ -27,15 +34,16 @@ PARTITION_OFFSET=$((2048 * 512))
 PROMPT='C:\>'
 HINT='README.TXT on this stick tells how to use it.'
 NO_ADAPTER_RESULT='Exit code 10: FAIL'
+PASSED_RESULT='Exit code 0: PASS'
 KTEST_DONE='KTEST ran.'
 SKIP=77
 for tool in qemu-system-i386 mcopy mtype; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing; install qemu-system-x86 and mtools"; exit $SKIP; }
 done
 
-rm -rf "$4"
-mkdir -p "$4"
-TOP=$(cd "$4" && pwd)
+rm -rf "$5"
+mkdir -p "$5"
+TOP=$(cd "$5" && pwd)
 "$EXPECTED_TOOL" | tr -d '\r' | grep -v '^$' >"$TOP/expected.txt"
 # KTEST.COM's arguments are what it checks: DOS's date (the machine's clock
 # starts on RTC_BASE), then words split by two blanks and a tab.
@@ -62,14 +70,21 @@ lines_in_order() {
     done
 }
 
-# name | how the stick is attached | KESTON.CMD's line, or none | the rows after KESTON.COM's
+# name | how the stick is attached, and devices | KESTON.COM (the release's
+# or edu's) | KESTON.CMD's line, or none | the rows after the banner, in
+# order, ";" between them (the last: the row above the prompt)
+EXPECTED_ROWS=$(paste -sd ';' "$TOP/expected.txt")
+BANNER_ROWS=$(head -n 2 "$TOP/expected.txt" | paste -sd ';')
+XHCI_STICK="-device qemu-xhci -drive if=none,id=stick,format=raw,file=stick.img -device usb-storage,drive=stick,bootindex=0"
+UHCI_STICK="-usb -drive if=none,id=stick,format=raw,file=stick.img -device usb-storage,drive=stick,bootindex=0"
 CASES=(
-    "USB disk, waiting for the technician|-device qemu-xhci -drive if=none,id=stick,format=raw,file=stick.img -device usb-storage,drive=stick,bootindex=0||$HINT"
-    "IDE disk, unattended run|-drive if=ide,format=raw,file=stick.img|-NIC=1 -DUMP|$NO_ADAPTER_RESULT"
+    "USB disk, waiting for the technician|$XHCI_STICK|release||$EXPECTED_ROWS;$HINT"
+    "IDE disk, unattended run without an adapter|-drive if=ide,format=raw,file=stick.img|release|-NIC=1 -DUMP|$EXPECTED_ROWS;$NO_ADAPTER_RESULT"
+    "USB disk, unattended run that passes|$UHCI_STICK -device edu|edu|-EXITCODES|$BANNER_ROWS;Exit codes:;$PASSED_RESULT"
 )
 n=0
 for entry in "${CASES[@]}"; do
-    IFS='|' read -r case drive command_line after <<<"$entry"
+    IFS='|' read -r case devices program command_line rows <<<"$entry"
     WORK=$TOP/boot$((++n))
     mkdir -p "$WORK"
     cp "$STICK" "$WORK/stick.img"
@@ -80,10 +95,16 @@ for entry in "${CASES[@]}"; do
         printf '%s\r\n' "$command_line" >"$WORK/KESTON.CMD"
         mcopy -i "$PARTITION" "$WORK/KESTON.CMD" ::
     fi
+    if [ "$program" = edu ]; then
+        # KESTON.COM lives on the floppy that memdisk starts.
+        mcopy -n -i "$PARTITION" ::BOOT/FLOPPY.IMG "$WORK/FLOPPY.IMG"
+        mcopy -o -i "$WORK/FLOPPY.IMG" "$EDU_KESTON_COM" ::KESTON.COM
+        mcopy -o -i "$PARTITION" "$WORK/FLOPPY.IMG" ::BOOT/FLOPPY.IMG
+    fi
 
     start=$SECONDS
-    # shellcheck disable=SC2086 # the drive is several QEMU options
-    bios_start $drive
+    # shellcheck disable=SC2086 # several QEMU options
+    bios_start $devices
     if ! bios_wait_for "$PROMPT" "$TIMEOUT_SECONDS"; then
         fail "no DOS prompt"
         bios_stop
@@ -91,18 +112,14 @@ for entry in "${CASES[@]}"; do
     fi
     echo "$case: the prompt after about $((SECONDS - start)) s; the screen:"
     sed '/^$/d' "$WORK/screen.txt"
-    mapfile -t expected <"$TOP/expected.txt"
-    missing=$(lines_in_order "$WORK/screen.txt" "${expected[@]}" "$after" "$PROMPT") ||
+    IFS=';' read -ra wanted <<<"$rows"
+    missing=$(lines_in_order "$WORK/screen.txt" "${wanted[@]}" "$PROMPT") ||
         fail "the screen lacks, in its place, the row: $missing"
-    if [ -z "$command_line" ] && grep -q '^Exit code' "$WORK/screen.txt"; then
-        fail "a result line without KESTON.CMD"
-    fi
-    if [ -n "$command_line" ]; then
-        # The result directly below the run's last line.
-        last=${expected[${#expected[@]} - 1]}
-        grep -vxF '' "$WORK/screen.txt" | grep -A1 -xF -- "$last" | tail -n 1 | grep -qxF "$NO_ADAPTER_RESULT" ||
-            fail "\"$NO_ADAPTER_RESULT\" is not the row below \"$last\""
-    fi
+    # The screen ends with the last row wanted and the prompt: a result only
+    # with KESTON.CMD, and then after the run's output.
+    grep -vxF '' "$WORK/screen.txt" | tail -n 2 | paste -sd ';' |
+        grep -qxF -- "${wanted[${#wanted[@]} - 1]};$PROMPT" || fail "the screen does not end with \"${wanted[${#wanted[@]} - 1]}\" and the prompt"
+    grep -q '^Exit code' "$WORK/screen.txt" && [ -z "$command_line" ] && fail "a result line without KESTON.CMD"
 
     bios_type T
     bios_wait_for "$KTEST_DONE" "$TIMEOUT_SECONDS" || fail "T.BAT did not finish"
