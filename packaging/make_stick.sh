@@ -85,15 +85,17 @@ sed "s/@SYSLINUX_VERSION@/$SYSLINUX_VERSION/g" "$SYSLINUX_TXT_IN" >"$STAGE/SYSLI
 put DOC/SYSLINUX.TXT "$STAGE/SYSLINUX.TXT"
 put BOOT/MEMDISK "$SYSLINUX_DIR/memdisk"
 
-# The floppy memdisk starts: the boot disk with the stick's AUTOEXEC.BAT and
+# The floppy memdisk starts: the boot disk with the stick's AUTOEXEC.BAT,
 # the two pieces it puts around KESTON.CMD's line to make a batch file of
-# it, "@A:\KESTON.COM " before it and a line end after it. The boot disk's
-# KESTON.TXT, which speaks of the disk alone, makes way for the stick's
-# README.TXT.
+# it, "@A:\KESTON.COM " before it and a line end after it, and NOTRUN.COM,
+# 5 bytes that end with exit code 255 (mov ax,4CFFh / int 21h). The boot
+# disk's KESTON.TXT, which speaks of the disk alone, makes way for the
+# stick's README.TXT.
 mkdir "$STAGE/floppy"
 sed 's/\r*$/\r/' "$FLOPPY_AUTOEXEC" >"$STAGE/floppy/AUTOEXEC.BAT"
 printf '@A:\\KESTON.COM ' >"$STAGE/floppy/CMDHEAD.BIN"
 printf '\r\n' >"$STAGE/floppy/CMDTAIL.BIN"
+printf '\xB8\xFF\x4C\xCD\x21' >"$STAGE/floppy/NOTRUN.COM"
 touch -d "@$EPOCH" "$STAGE/floppy"/*
 cp "$BOOT_DISK" "$STAGE/floppy.img"
 chmod u+w "$STAGE/floppy.img"

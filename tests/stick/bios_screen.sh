@@ -33,6 +33,7 @@ bios_start() {
 # The characters of the screen, one row a line, blanks at the end cut off.
 bios_screen_text() {
     od -An -v -tu1 -w2 "$1" | awk '{ printf "%c", $1 }' | fold -w "$SCREEN_COLUMNS" | sed 's/ *$//'
+    echo
 }
 
 bios_wait_for() {

@@ -11,6 +11,9 @@
 #   USB (UHCI), KESTON.CMD     the same with a KESTON.COM built for QEMU's edu
 #                              device, one of which the PC has: the run
 #                              passes, "Exit code 0: PASS"
+#   USB (xHCI), KESTON.CMD     a line longer than DOS runs: KESTON.COM never
+#   too long                   starts, and the result is a FAIL, not the PASS
+#                              of an exit code nothing set
 # Then, at the prompt, T.BAT runs the DOS self-test KTEST.COM, whose file
 # checks write files in the working folder; after power-off they must be on
 # the stick's partition with the bytes written, as must its report.
@@ -35,6 +38,9 @@ PROMPT='C:\>'
 HINT='README.TXT on this stick tells how to use it.'
 NO_ADAPTER_RESULT='Exit code 10: FAIL'
 PASSED_RESULT='Exit code 0: PASS'
+NOT_RUN='KESTON.CMD'"'"'s line did not run: DOS takes lines of up to 124 characters.'
+NOT_RUN_RESULT='Exit code 255: FAIL'
+LONGEST_LINE=124
 KTEST_DONE='KTEST ran.'
 SKIP=77
 for tool in qemu-system-i386 mcopy mtype; do
@@ -77,10 +83,13 @@ EXPECTED_ROWS=$(paste -sd ';' "$TOP/expected.txt")
 BANNER_ROWS=$(head -n 2 "$TOP/expected.txt" | paste -sd ';')
 XHCI_STICK="-device qemu-xhci -drive if=none,id=stick,format=raw,file=stick.img -device usb-storage,drive=stick,bootindex=0"
 UHCI_STICK="-usb -drive if=none,id=stick,format=raw,file=stick.img -device usb-storage,drive=stick,bootindex=0"
+too_long=-EXITCODES
+while [ ${#too_long} -le $LONGEST_LINE ]; do too_long="$too_long -EXITCODES"; done
 CASES=(
     "USB disk, waiting for the technician|$XHCI_STICK|release||$EXPECTED_ROWS;$HINT"
     "IDE disk, unattended run without an adapter|-drive if=ide,format=raw,file=stick.img|release|-NIC=1 -DUMP|$EXPECTED_ROWS;$NO_ADAPTER_RESULT"
     "USB disk, unattended run that passes|$UHCI_STICK -device edu|edu|-EXITCODES|$BANNER_ROWS;Exit codes:;$PASSED_RESULT"
+    "USB disk, unattended line too long for DOS|$XHCI_STICK -device edu|edu|$too_long|$NOT_RUN;$NOT_RUN_RESULT"
 )
 n=0
 for entry in "${CASES[@]}"; do
@@ -120,6 +129,8 @@ for entry in "${CASES[@]}"; do
     grep -vxF '' "$WORK/screen.txt" | tail -n 2 | paste -sd ';' |
         grep -qxF -- "${wanted[${#wanted[@]} - 1]};$PROMPT" || fail "the screen does not end with \"${wanted[${#wanted[@]} - 1]}\" and the prompt"
     grep -q '^Exit code' "$WORK/screen.txt" && [ -z "$command_line" ] && fail "a result line without KESTON.CMD"
+    [[ "$rows" != *"${BANNER_ROWS%%;*}"* ]] && grep -qxF -- "${BANNER_ROWS%%;*}" "$WORK/screen.txt" &&
+        fail "KESTON.COM ran"
 
     bios_type T
     bios_wait_for "$KTEST_DONE" "$TIMEOUT_SECONDS" || fail "T.BAT did not finish"
