@@ -5,8 +5,12 @@
 # KESTON.COM and KESTON.EFI are the ones this build made and tested. The boot
 # disk carries with FreeDOS its licence, its versions and where its sources
 # are, the MIT licence, and a KESTON.TXT with the version; every file put on
-# it is dated SOURCE_DATE_EPOCH. The README's Install table gives every
-# download with its size, within 1 KiB of the real one.
+# it is dated SOURCE_DATE_EPOCH. The stick is an MBR disk of at most 64 MiB
+# with one bootable FAT16 partition (type 0x0E) holding this build's
+# KESTON.EFI as the UEFI boot program and in its root, the boot disk with
+# this build's KESTON.COM, a README.TXT in DOS text with the version, and
+# the licences and versions of FreeDOS and SYSLINUX. The README's Install
+# table gives every download with its size, within 1 KiB of the real one.
 # usage: test_release.sh BUILD_DIR VERSION README KESTON_COM KESTON_EFI GPL_TEXT WORK_DIR
 set -euo pipefail
 if [ $# -ne 7 ]; then
