@@ -64,6 +64,7 @@ SYSLINUX_VERSION=$(dpkg-query -W -f='${Version}' syslinux-common)
 SYSLINUX_VERSION=${SYSLINUX_VERSION#*:}
 
 export SOURCE_DATE_EPOCH=$EPOCH TZ=UTC  # mtools and the syslinux installer date what they write with it
+export LC_ALL=C                         # name order, in every listing and pattern
 STAGE=$(mktemp -d)
 trap 'rm -rf "$STAGE"' EXIT
 mkdir "$STAGE/files"
@@ -100,7 +101,7 @@ touch -d "@$EPOCH" "$STAGE/floppy"/*
 cp "$BOOT_DISK" "$STAGE/floppy.img"
 chmod u+w "$STAGE/floppy.img"
 mdel -i "$STAGE/floppy.img" ::KESTON.TXT
-(cd "$STAGE/floppy" && mcopy -m -o -i "$STAGE/floppy.img" $(LC_ALL=C ls) ::)
+mcopy -m -o -i "$STAGE/floppy.img" "$STAGE/floppy"/* ::
 put BOOT/FLOPPY.IMG "$STAGE/floppy.img"
 
 # The partition: FAT16, then SYSLINUX's boot sector and LDLINUX.SYS in
@@ -112,11 +113,11 @@ mformat -i "$PARTITION" -T "$PARTITION_SECTORS" -h "$HEADS" -s "$SECTORS_PER_TRA
     -N "$VOLUME_SERIAL" ::
 mlabel -N "$VOLUME_SERIAL" -i "$PARTITION" "::$VOLUME_LABEL"
 find "$STAGE/files" -mindepth 1 -type f -exec touch -d "@$EPOCH" {} +
-(cd "$STAGE/files" && find . -mindepth 1 -type d | sed 's|^\./||' | LC_ALL=C sort) | while read -r folder; do
+(cd "$STAGE/files" && find . -mindepth 1 -type d | sed 's|^\./||' | sort) | while read -r folder; do
     mmd -i "$PARTITION" "::$folder"
 done
 syslinux --install --offset $((PARTITION_START * 512)) --directory /BOOT "$IMAGE"
-(cd "$STAGE/files" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) | while read -r file; do
+(cd "$STAGE/files" && find . -type f | sed 's|^\./||' | sort) | while read -r file; do
     mcopy -m -i "$PARTITION" "$STAGE/files/$file" "::$file"
 done
 
@@ -133,9 +134,9 @@ chs() {
 le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 0xFF)) $(($1 >> 8 & 0xFF)) $(($1 >> 16 & 0xFF)) $(($1 >> 24)); }
 dd if="$SYSLINUX_DIR/mbr/mbr.bin" of="$IMAGE" bs=1 count=$MBR_CODE_BYTES conv=notrunc status=none
 {
-    printf "$(le32 $((0x$VOLUME_SERIAL)))\\x00\\x00"
-    printf "\\x80$(chs $PARTITION_START)\\x$(printf %02x $PARTITION_TYPE)$(chs $((IMAGE_SECTORS - 1)))"
-    printf "$(le32 $PARTITION_START)$(le32 $PARTITION_SECTORS)"
+    printf '%b' "$(le32 $((0x$VOLUME_SERIAL)))\\x00\\x00"
+    printf '%b' "\\x80$(chs $PARTITION_START)\\x$(printf %02x $PARTITION_TYPE)$(chs $((IMAGE_SECTORS - 1)))"
+    printf '%b' "$(le32 $PARTITION_START)$(le32 $PARTITION_SECTORS)"
     head -c 48 /dev/zero
     printf '\x55\xAA'
 } | dd of="$IMAGE" bs=1 seek=$MBR_CODE_BYTES conv=notrunc status=none

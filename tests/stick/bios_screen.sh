@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the stick's BIOS tests: a QEMU PC with SeaBIOS whose text screen
 # is the witness, read through the QEMU monitor, and whose keyboard takes
 # keys through it. QEMU runs in WORK (set before): the monitor reads

@@ -31,6 +31,7 @@ KTEST_COM=$2
 EXPECTED_TOOL=$3
 EDU_KESTON_COM=$4
 HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/stick/bios_screen.sh
 source "$HERE/bios_screen.sh"
 TIMEOUT_SECONDS=${KESTON_QEMU_TIMEOUT:-120}
 PARTITION_OFFSET=$((2048 * 512))
