@@ -5,8 +5,12 @@
 # KESTON.COM and KESTON.EFI are the ones this build made and tested. The boot
 # disk carries with FreeDOS its licence, its versions and where its sources
 # are, the MIT licence, and a KESTON.TXT with the version; every file put on
-# it is dated SOURCE_DATE_EPOCH. The README's Install table gives every
-# download with its size, within 1 KiB of the real one.
+# it is dated SOURCE_DATE_EPOCH. The stick is an MBR disk of at most 64 MiB
+# with one bootable FAT16 partition (type 0x0E) holding this build's
+# KESTON.EFI as the UEFI boot program and in its root, the boot disk with
+# this build's KESTON.COM, a README.TXT in DOS text with the version, and
+# the licences and versions of FreeDOS and SYSLINUX. The README's Install
+# table gives every download with its size, within 1 KiB of the real one.
 # usage: test_release.sh BUILD_DIR VERSION README KESTON_COM KESTON_EFI GPL_TEXT WORK_DIR
 set -euo pipefail
 if [ $# -ne 7 ]; then
@@ -28,7 +32,8 @@ cmake --build "$BUILD" --target release >"$WORK/build.log" 2>&1 || { cat "$WORK/
 echo "the release target took $((SECONDS - start)) s"
 
 BOOT_DISK=keston-$VERSION-boot.img
-printf '%s\n' KESTON.COM KESTON.EFI KESTON.ZIP SHA256SUMS "$BOOT_DISK" "keston_${VERSION}_amd64.deb" \
+STICK=keston-$VERSION-stick.img
+printf '%s\n' KESTON.COM KESTON.EFI KESTON.ZIP SHA256SUMS "$BOOT_DISK" "$STICK" "keston_${VERSION}_amd64.deb" \
     "keston_${VERSION}_i386.deb" | LC_ALL=C sort >"$WORK/expected.txt"
 (cd "$RELEASE" && LC_ALL=C ls) >"$WORK/files.txt"
 cmp -s "$WORK/expected.txt" "$WORK/files.txt" || {
@@ -60,6 +65,47 @@ for name in AUTOEXEC.BAT COPYING.TXT FREEDOS.TXT KESTON.COM KESTON.TXT LICENSE.T
     shown=$(TZ=UTC mdir -a -i "$DISK" "::$name" | awk -v n="${name%.*}" '$1 == n { printf "%s %s", $4, $5 }')
     hour=${shown#* }
     [ "${shown% *} $(printf '%05s' "$hour" | tr ' ' 0)" = "$stamp" ] || fail "the boot disk's $name is dated $shown, not $stamp"
+done
+
+# The stick: a partition table with one bootable FAT16 partition of type
+# 0x0E from 1 MiB on, within 64 MiB; the UEFI boot program and KESTON.COM on
+# its floppy are this build's, and its notes are DOS text.
+IMAGE=$RELEASE/$STICK
+size=$(stat -c %s "$IMAGE")
+[ "$size" -le $((64 * 1024 * 1024)) ] || fail "the stick is $size bytes, over 64 MiB"
+entry=$(od -An -v -tx1 -j 446 -N 16 "$IMAGE" | tr -d ' \n')
+[ "$(od -An -tx1 -j 510 -N 2 "$IMAGE" | tr -d ' ')" = 55aa ] || fail "the stick's first sector has no boot signature"
+[ "${entry:0:2}" = 80 ] || fail "the stick's partition is not marked bootable: entry $entry"
+[ "${entry:8:2}" = 0e ] || fail "the stick's partition is of type ${entry:8:2}, not 0e (FAT16, LBA)"
+[ "${entry:16:8}" = 00080000 ] || fail "the stick's partition does not start at sector 2048: entry $entry"
+start=2048
+sectors=$((16#${entry:30:2}${entry:28:2}${entry:26:2}${entry:24:2}))
+[ $(((start + sectors) * 512)) -le "$size" ] || fail "the stick's partition ends past the image"
+PARTITION="$IMAGE@@$((start * 512))"
+minfo -i "$PARTITION" :: | grep -q 'disk type="FAT16' || fail "the stick's partition is not FAT16"
+stick_file() { mtype -i "$PARTITION" "::$1" | tr -d '\r'; }
+mcopy -n -i "$PARTITION" ::EFI/BOOT/BOOTX64.EFI "$WORK/BOOTX64.EFI"
+cmp -s "$KESTON_EFI" "$WORK/BOOTX64.EFI" || fail "the stick's EFI/BOOT/BOOTX64.EFI is not the KESTON.EFI of this build"
+mcopy -n -i "$PARTITION" ::KESTON.EFI "$WORK/STICK.EFI"
+cmp -s "$KESTON_EFI" "$WORK/STICK.EFI" || fail "the stick's KESTON.EFI is not the one this build made"
+mcopy -n -i "$PARTITION" ::BOOT/FLOPPY.IMG "$WORK/FLOPPY.IMG"
+mcopy -n -i "$WORK/FLOPPY.IMG" ::KESTON.COM "$WORK/FLOPPY.COM"
+cmp -s "$KESTON_COM" "$WORK/FLOPPY.COM" || fail "the stick's floppy holds another KESTON.COM"
+mtype -i "$WORK/FLOPPY.IMG" ::AUTOEXEC.BAT | grep -qx $'C:\r' || fail "the stick's AUTOEXEC.BAT does not change to C:"
+stick_file BOOT/SYSLINUX.CFG | grep -qi 'KERNEL.*MEMDISK' || fail "the stick's SYSLINUX.CFG does not start memdisk"
+mtype -i "$PARTITION" ::README.TXT >"$WORK/README.TXT"
+head -n 1 "$WORK/README.TXT" | grep -qF "KESTON $VERSION" || fail "the stick's README.TXT does not name version $VERSION"
+LC_ALL=C grep -q $'[^\r]$' "$WORK/README.TXT" && fail "a line of the stick's README.TXT does not end with CR LF"
+stick_file DOC/COPYING.TXT | cmp -s - "$GPL_TEXT" || fail "the stick's DOC/COPYING.TXT is not the GPL's text"
+stick_file DOC/LICENSE.TXT | grep -q 'MIT License' || fail "the stick's DOC/LICENSE.TXT is not the MIT licence"
+stick_file DOC/FREEDOS.TXT | grep -qF "build 2040" || fail "the stick's DOC/FREEDOS.TXT does not give FreeDOS's versions"
+syslinux_version=$(dpkg-query -W -f='${Version}' syslinux-common)
+stick_file DOC/SYSLINUX.TXT | tr '\n' ' ' | grep -qF "${syslinux_version#*:}" ||
+    fail "the stick's DOC/SYSLINUX.TXT does not give SYSLINUX's version ${syslinux_version#*:}"
+for name in README.TXT KESTON.EFI BOOT/FLOPPY.IMG EFI/BOOT/BOOTX64.EFI DOC/KESTON.TXT; do
+    shown=$(TZ=UTC mdir -a -i "$PARTITION" "::$name" | awk -v n="$(basename "${name%.*}")" '$1 == n { printf "%s %s", $4, $5 }')
+    hour=${shown#* }
+    [ "${shown% *} $(printf '%05s' "$hour" | tr ' ' 0)" = "$stamp" ] || fail "the stick's $name is dated $shown, not $stamp"
 done
 
 # The README's Install table: "| `NAME` | what for | N KiB |".
