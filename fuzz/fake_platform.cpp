@@ -10,3 +10,6 @@ void console_write(const char* text, size_t length) {
 }
 
 void console_wait_key() {}
+
+// One program at a time.
+uint32_t process_run_number() { return 0; }
