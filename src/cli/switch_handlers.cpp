@@ -45,7 +45,7 @@ ParseResult parse_flag(ParseState& state, const SwitchRow& row, const char*) {
     return PARSE_GO_ON;
 }
 
-// No part has more than 256 words, so a larger offset is refused here,
+// No part has more than EEPROM_MAX_WORDS words, so a larger offset is refused here,
 // before any card is touched, rather than on the card after the actions
 // before it have written theirs.
 ParseResult parse_word_operands(ParseState& state, const SwitchRow& row, const char* argument) {

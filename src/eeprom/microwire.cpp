@@ -12,8 +12,12 @@ struct WriteCodes {
 };
 
 WriteCodes write_codes(int16_t size) {
-    if (eeprom_address_bits(size) == 6) return {MW_EWEN_6BIT, MW_EWDS_6BIT, 9};
-    return {MW_EWEN_8BIT, MW_EWDS_8BIT, 11};
+    const int bits = eeprom_address_bits(size);
+    const int head_shift = bits - MW_CODE_HEAD_BITS;
+    const uint16_t enable = static_cast<uint16_t>(MW_EWEN_HEAD << head_shift);
+    const uint16_t disable =
+        static_cast<uint16_t>((MW_EWDS_HEAD << head_shift) | (MW_EWDS_FILL << (bits - MW_EWDS_FILL_SHIFT)));
+    return {enable, disable, MW_OPCODE_BITS + bits};
 }
 
 uint16_t address_mask(int16_t size) { return static_cast<uint16_t>((1u << eeprom_address_bits(size)) - 1); }
@@ -48,8 +52,6 @@ void drain_data_slowly(const EepromTarget& port) {
 }
 
 }  // namespace
-
-int eeprom_address_bits(int16_t size) { return size == 64 ? 6 : 8; }
 
 void eeprom_read_words(const EepromTarget& eeprom, uint16_t first, uint16_t* words, int16_t count) {
     const int bits = eeprom_address_bits(eeprom.size);
@@ -107,7 +109,8 @@ int16_t eeprom_detect_size(const EepromTarget& eeprom) {
         reg_write(eeprom.control, reg, eeprom.profile);
         mw_clock(eeprom);
         reg = reg_read(eeprom.control, eeprom.profile);
-        if (size > 256) {
+        // The widest part answers after its last address bit.
+        if (size > (1 << EEPROM_MAX_ADDRESS_BITS)) {
             size = 0;
             break;
         }
