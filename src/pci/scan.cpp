@@ -18,6 +18,7 @@ constexpr uint16_t LAST_BUS = 255;
 struct ScanState {
     PciFunctionVisitor visit;
     void* context;
+    PciAccess pci;
     bool found;
     int32_t bus_limit;  // wide enough for a bridge in every function
 };
@@ -29,20 +30,20 @@ bool is_bridge(uint32_t class_dword) {
 }
 
 void visit_function(ScanState& scan, uint16_t bus, uint16_t device, uint16_t function, uint32_t id) {
-    if (scan.visit(scan.context, bus, device, function, id)) scan.found = true;
-    if (is_bridge(pci_config_read(bus, device, function, REG_CLASS, pci_state.mechanism))) ++scan.bus_limit;
+    if (scan.visit(scan.context, scan.pci, bus, device, function, id)) scan.found = true;
+    if (is_bridge(pci_config_read(scan.pci, bus, device, function, REG_CLASS))) ++scan.bus_limit;
 }
 
 void scan_device(ScanState& scan, uint16_t bus, uint16_t device) {
     for (uint16_t function = 0; function < FUNCTIONS_PER_DEVICE; ++function) {
-        const uint32_t id = pci_config_read(bus, device, function, REG_ID, pci_state.mechanism);
+        const uint32_t id = pci_config_read(scan.pci, bus, device, function, REG_ID);
         if (id == NO_FUNCTION) {
             if (function == 0) return;
             continue;
         }
         visit_function(scan, bus, device, function, id);
         if (function == 0) {
-            const uint32_t header = pci_config_read(bus, device, 0, REG_HEADER_TYPE, pci_state.mechanism);
+            const uint32_t header = pci_config_read(scan.pci, bus, device, 0, REG_HEADER_TYPE);
             if (!(header & HEADER_MULTI_FUNCTION)) return;
         }
     }
@@ -53,21 +54,21 @@ void scan_pass(ScanState& scan) {
     // but never past the last bus there is.
     for (uint16_t bus = 0; bus <= LAST_BUS && static_cast<int32_t>(bus) < scan.bus_limit; ++bus) {
         if (bus == 0) --scan.bus_limit;
-        for (uint16_t device = 0; device < pci_state.devices_per_bus; ++device) scan_device(scan, bus, device);
+        for (uint16_t device = 0; device < scan.pci.devices_per_bus; ++device) scan_device(scan, bus, device);
     }
 }
 
 }  // namespace
 
 void pci_scan(PciFunctionVisitor visit, void* context) {
-    ScanState scan{visit, context, false, INITIAL_BUS_LIMIT};
+    ScanState scan{visit, context, {}, false, INITIAL_BUS_LIMIT};
     if (!platform_has_pci()) return;
-    pci_detect_mechanism();
-    while (pci_state.mechanism > 0 && !scan.found) {
+    pci_detect_mechanism(scan.pci);
+    while (scan.pci.mechanism > 0 && !scan.found) {
         scan_pass(scan);
-        --pci_state.mechanism;
-        pci_state.devices_per_bus = 32;
-        pci_restore_address_port();
+        --scan.pci.mechanism;
+        scan.pci.devices_per_bus = 32;
+        pci_restore_address_port(scan.pci);
     }
-    pci_restore_address_port();
+    pci_restore_address_port(scan.pci);
 }
