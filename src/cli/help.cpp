@@ -38,20 +38,6 @@ void print_break(HelpBreak help_break) {
     }
 }
 
-constexpr const char* EXIT_CODE_PAGE =
-    "\nExit codes:\n"
-    "     0  := All EEPROM operations completed successfully.\n"
-    "     1  := Operator termination.\n"
-    "     2  := Invalid adapter selected.\n"
-    "     3  := Bad command line parameter.\n"
-    "     4  := EEPROM Checksum failed\n"
-    "     5  := EEPROM Read operation failed\n"
-    "     6  := EEPROM Write operation failed\n"
-    "     7  := EEPROM Dump operation failed\n"
-    "     8  := Image file is missing or corrupted.\n"
-    "     9  := Out of Memory.\n"
-    "     10 := No supported supported PCI network adapters detected.\n";
-
 }  // namespace
 
 int show_help_pages() {
@@ -69,6 +55,7 @@ int show_help_pages() {
 }
 
 int show_exit_codes() {
-    out_text(EXIT_CODE_PAGE);
+    out_text("\nExit codes:\n");
+    for (const ExitCodeLine& line : EXIT_CODE_LINES) out_printf("     %-2i := %s\n", line.code, line.text);
     return EXIT_ALL_DONE;
 }

@@ -6,12 +6,7 @@
 
 #include "eeprom/eeprom_parts.h"
 #include "eeprom/eeprom_target.h"
-
-// Bits of the EEPROM control register; every other bit is written back as read.
-constexpr uint32_t MW_SK = 0x01;  // serial clock
-constexpr uint32_t MW_CS = 0x02;  // chip select, active high
-constexpr uint32_t MW_DI = 0x04;  // data into the EEPROM
-constexpr uint32_t MW_DO = 0x08;  // data out of the EEPROM
+#include "eeprom/microwire_bits.h"
 
 // Commands as sent on DI, start bit included.
 constexpr uint16_t MW_READ = 0x6;   // 110
@@ -26,17 +21,6 @@ constexpr uint16_t MW_EWDS_HEAD = 0x10;  // 1 00 00
 constexpr uint16_t MW_EWDS_FILL = 0x0F;
 constexpr int MW_CODE_HEAD_BITS = 2;  // the address bits the head takes
 constexpr int MW_EWDS_FILL_SHIFT = 6;
-
-// Pauses, in timer clocks of 838 ns.
-constexpr uint16_t MW_DI_SETUP_CLOCKS = 1;
-constexpr uint16_t MW_CLOCK_HALF_CLOCKS = 2;
-constexpr uint16_t MW_READ_HALF_CLOCKS = 1;
-constexpr uint16_t MW_CS_LOW_CLOCKS = 50;
-constexpr uint16_t MW_READY_FIRST_CLOCKS = 100;
-constexpr uint16_t MW_READY_POLL_CLOCKS = 10;
-constexpr uint16_t MW_READY_POLLS = 10000;
-// The size probe's bit steps are timed by the processor, not the timer.
-constexpr uint32_t MW_SLOW_STEP_ROUNDS = 4096;
 
 // Reads count consecutive words from `first`, one READ command each.
 void eeprom_read_words(const EepromTarget& eeprom, uint16_t first, uint16_t* words, int16_t count);

@@ -1,6 +1,5 @@
 #include "eeprom/microwire_bits.h"
 
-#include "eeprom/microwire.h"
 #include "hw/delay.h"
 
 namespace {

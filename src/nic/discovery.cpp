@@ -11,15 +11,14 @@
 
 AdapterTable adapter_table;
 
+// One row per controller; a board of another controller gets a row here.
 const PciIdPair SupportedDeviceTable[SUPPORTED_DEVICE_ROWS] = {
-    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID}, {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
-    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID}, {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
-    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID}, {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
+    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
 };
 
+// The controllers whose EEPROM control register is reached through the I/O
+// window; every other supported one through the memory window.
 const PciIdPair IoProfileDeviceTable[IO_PROFILE_DEVICE_ROWS] = {
-    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
-    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
     {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
 };
 
@@ -33,14 +32,14 @@ bool table_has(const PciIdPair* rows, int count, uint32_t pci_id) {
 }
 
 void enable_function(const PciAccess& pci, uint16_t bus, uint16_t device, uint16_t function) {
-    uint32_t command = pci_config_read(pci, bus, device, function, REG_COMMAND);
-    if (!(command & COMMAND_BUS_MASTER)) {
-        command |= COMMAND_BUS_MASTER;
-        pci_config_write(pci, bus, device, function, REG_COMMAND, command);
+    uint32_t command = pci_config_read(pci, bus, device, function, PCI_REG_COMMAND);
+    if (!(command & PCI_COMMAND_BUS_MASTER)) {
+        command |= PCI_COMMAND_BUS_MASTER;
+        pci_config_write(pci, bus, device, function, PCI_REG_COMMAND, command);
     }
-    if ((command & (COMMAND_IO | COMMAND_MEMORY)) != (COMMAND_IO | COMMAND_MEMORY)) {
-        command |= COMMAND_IO | COMMAND_MEMORY;
-        pci_config_write(pci, bus, device, function, REG_COMMAND, command);
+    if ((command & (PCI_COMMAND_IO | PCI_COMMAND_MEMORY)) != (PCI_COMMAND_IO | PCI_COMMAND_MEMORY)) {
+        command |= PCI_COMMAND_IO | PCI_COMMAND_MEMORY;
+        pci_config_write(pci, bus, device, function, PCI_REG_COMMAND, command);
     }
 }
 
@@ -77,11 +76,11 @@ void fill_adapter_record(const PciAccess& pci, AdapterRecord& record, uint32_t p
     // tested on the virtual PC.
     const bool io_profile = is_io_profile_device(pci_id);
     if (io_profile) {
-        record.base_address = pci_config_read(pci, bus, device, function, REG_IO_BAR) & IO_BAR_MASK;
+        record.base_address = pci_config_read(pci, bus, device, function, REG_IO_BAR) & PCI_IO_BAR_MASK;
         record.eeprom.profile = IO_CONTROL_PROFILE;
         record.eeprom.control = record.base_address + IO_CONTROL_OFFSET;
     } else {
-        record.base_address = pci_config_read(pci, bus, device, function, REG_MEMORY_BAR) & MEMORY_BAR_MASK;
+        record.base_address = pci_config_read(pci, bus, device, function, REG_MEMORY_BAR) & PCI_MEMORY_BAR_MASK;
         record.eeprom.profile = MEMORY_CONTROL_PROFILE;
         record.eeprom.control = record.base_address + MEMORY_CONTROL_OFFSET;
     }

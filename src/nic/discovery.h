@@ -8,8 +8,8 @@
 
 constexpr uint16_t SETTLE_DELAY_US = 100;
 
-constexpr int SUPPORTED_DEVICE_ROWS = 6;
-constexpr int IO_PROFILE_DEVICE_ROWS = 3;
+constexpr int SUPPORTED_DEVICE_ROWS = 1;
+constexpr int IO_PROFILE_DEVICE_ROWS = 1;
 extern const PciIdPair SupportedDeviceTable[SUPPORTED_DEVICE_ROWS];
 extern const PciIdPair IoProfileDeviceTable[IO_PROFILE_DEVICE_ROWS];
 

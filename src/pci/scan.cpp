@@ -1,15 +1,11 @@
 #include "pci/scan.h"
 
 #include "pci/config.h"
+#include "pci/config_space.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr uint16_t REG_ID = 0x00;
-constexpr uint16_t REG_CLASS = 0x08;
-constexpr uint16_t REG_HEADER_TYPE = 0x0E;              // read as the dword at 0x0C
-constexpr uint32_t HEADER_MULTI_FUNCTION = 0x00800000;  // bit 7 of the header-type byte
-constexpr uint32_t NO_FUNCTION = 0xFFFFFFFF;
 // Configuration addresses carry 8 bits of bus number: a bus past this one
 // would wrap to bus 0 and list every card again.
 constexpr uint16_t LAST_BUS = 255;
@@ -31,20 +27,20 @@ bool is_bridge(uint32_t class_dword) {
 
 void visit_function(ScanState& scan, uint16_t bus, uint16_t device, uint16_t function, uint32_t id) {
     if (scan.visit(scan.context, scan.pci, bus, device, function, id)) scan.found = true;
-    if (is_bridge(pci_config_read(scan.pci, bus, device, function, REG_CLASS))) ++scan.bus_limit;
+    if (is_bridge(pci_config_read(scan.pci, bus, device, function, PCI_REG_CLASS))) ++scan.bus_limit;
 }
 
 void scan_device(ScanState& scan, uint16_t bus, uint16_t device) {
     for (uint16_t function = 0; function < FUNCTIONS_PER_DEVICE; ++function) {
-        const uint32_t id = pci_config_read(scan.pci, bus, device, function, REG_ID);
-        if (id == NO_FUNCTION) {
+        const uint32_t id = pci_config_read(scan.pci, bus, device, function, PCI_REG_ID);
+        if (id == PCI_NO_FUNCTION) {
             if (function == 0) return;
             continue;
         }
         visit_function(scan, bus, device, function, id);
         if (function == 0) {
-            const uint32_t header = pci_config_read(scan.pci, bus, device, 0, REG_HEADER_TYPE);
-            if (!(header & HEADER_MULTI_FUNCTION)) return;
+            const uint32_t header = pci_config_read(scan.pci, bus, device, 0, PCI_REG_HEADER_TYPE);
+            if (!(header & PCI_HEADER_MULTI_FUNCTION)) return;
         }
     }
 }

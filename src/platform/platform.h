@@ -7,6 +7,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "platform/timer.h"
+
 // Processor port I/O: one access of exactly the given width per call, in
 // program order. Ports nobody decodes read back all ones.
 uint8_t port_in8(uint16_t port);
@@ -29,15 +31,6 @@ void phys_write32(uint32_t address, uint32_t value);
 // On a BIOS PC the firmware's BIOS32 service directory tells; elsewhere the
 // firmware or the operating system does.
 bool platform_has_pci();
-
-// The free-running timer counter the pauses are measured with: a 16-bit
-// down-counter that falls by 2 every 838 ns and wraps at 65536, as channel 0
-// of the PC's 8254 does in mode 3.
-uint16_t pit_read_counter();
-
-// A processor-speed pause of `rounds` turns of an empty loop; its length in
-// time depends on the machine and is not measured.
-void cpu_spin(uint32_t rounds);
 
 // The console. Text goes out exactly as given ("\n" line ends).
 void console_clear();
