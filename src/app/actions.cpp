@@ -9,6 +9,10 @@
 
 namespace {
 
+constexpr const char* MSG_LIST_IS_LOG_BACKUP = "ERROR: File <%s> is the address log's backup.\n";
+constexpr const char* MSG_LOG_ACCESS_ERROR = "ERROR: File <%s> Access Error.\n";
+constexpr const char* MSG_LIST_IN_USE = "ERROR: File <%s> is in use by another run.\n";
+
 uint16_t adapter_number(const RunRecord& run) { return static_cast<uint16_t>(run.current_adapter_index + 1); }
 
 void note_result(RunRecord& run, uint16_t result) {
@@ -50,15 +54,15 @@ uint16_t start_actions(const Options& options) {
     // The backup is the old log while a new one takes its place; it is
     // removed when it is left beside a log, so it can be no list.
     if (file_same(list, ADDRESS_LOG_BACKUP_NAME)) {
-        out_printf("ERROR: File <%s> is the address log's backup.\n", list);
+        out_printf(MSG_LIST_IS_LOG_BACKUP, list);
         return OP_FILE_PROBLEM;
     }
     if (!address_log_recover()) {
-        out_printf("ERROR: File <%s> Access Error.\n", ADDRESS_LOG_NAME);
+        out_printf(MSG_LOG_ACCESS_ERROR, ADDRESS_LOG_NAME);
         return OP_FILE_PROBLEM;
     }
     if (address_list_hold(list) == FILE_BUSY) {
-        out_printf("ERROR: File <%s> is in use by another run.\n", list);
+        out_printf(MSG_LIST_IN_USE, list);
         return OP_FILE_PROBLEM;
     }
     return OP_OK;

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr const char* MSG_NO_ADAPTER = "\n\nERROR: No NIC Found in System.";
+
 // In static storage: too large for the stack of a small machine.
 RunRecord run;
 
@@ -44,7 +46,7 @@ int keston_run(int argc, char** argv) {
     print_banner();
     run.adapter_count = static_cast<uint8_t>(discover_adapters());
     if (run.adapter_count == 0) {
-        out_text("\n\nERROR: No NIC Found in System.");
+        out_text(MSG_NO_ADAPTER);
         return EXIT_NO_ADAPTER;
     }
     print_table();

@@ -15,7 +15,7 @@ ParseResult examine(ParseState& state, char* argument) {
     }
     if (switch_apply_option_bit(state.options, argument)) return PARSE_GO_ON;
     const SwitchRow* row = switch_find(argument);
-    if (row == nullptr) return parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
+    if (row == nullptr) return parse_fail(MSG_BAD_PARAMETER, EXIT_BAD_PARAMETER);
     return row->apply(state, *row, argument);
 }
 
@@ -23,7 +23,7 @@ ParseResult examine(ParseState& state, char* argument) {
 
 ParseResult parse_command_line(int argc, char** argv, uint8_t adapter_count, Options& options) {
     if (argc <= 0) {
-        out_text("Type 'keston -?' for HELP.\n");
+        out_text(MSG_TYPE_FOR_HELP);
         return {false, EXIT_ALL_DONE};
     }
     ParseState state{argc, argv, 0, adapter_count, options};

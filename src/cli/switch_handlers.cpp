@@ -24,7 +24,7 @@ ParseResult read_operand(ParseState& state, uint16_t Options::*field) {
     const char* operand = parse_take_next(state);
     if (operand == nullptr) return {false, show_help_pages()};
     if (!number_parse_word(operand, state.options.*field)) {
-        return parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
+        return parse_fail(MSG_BAD_PARAMETER, EXIT_BAD_PARAMETER);
     }
     return PARSE_GO_ON;
 }
@@ -53,7 +53,7 @@ ParseResult parse_word_operands(ParseState& state, const SwitchRow& row, const c
     const ParseResult first = read_operand(state, row.operands[0].field);
     if (!first.go_on) return first;
     if (state.options.*row.operands[0].field >= EEPROM_MAX_WORDS)
-        return parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
+        return parse_fail(MSG_BAD_PARAMETER, EXIT_BAD_PARAMETER);
     if (row.operands[1].field == nullptr) return first;
     return read_operand(state, row.operands[1].field);
 }
@@ -65,7 +65,7 @@ ParseResult parse_select_all(ParseState& state, const SwitchRow&, const char*) {
 
 ParseResult parse_select_one(ParseState& state, const SwitchRow& row, const char* argument) {
     const int32_t number = number_parse_decimal(value_of(row, argument));
-    if (number < 0 || number > NIC_NUMBER_MAX) return parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
+    if (number < 0 || number > NIC_NUMBER_MAX) return parse_fail(MSG_BAD_PARAMETER, EXIT_BAD_PARAMETER);
     if (number >= 1 && number <= MAX_ADAPTERS) state.options.selected[number - 1] = 1;
     return PARSE_GO_ON;
 }
@@ -75,13 +75,12 @@ ParseResult parse_help_pages(ParseState&, const SwitchRow&, const char*) { retur
 ParseResult parse_exit_code_page(ParseState&, const SwitchRow&, const char*) { return {false, show_exit_codes()}; }
 
 ParseResult parse_refused(ParseState&, const SwitchRow&, const char*) {
-    return parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
+    return parse_fail(MSG_BAD_PARAMETER, EXIT_BAD_PARAMETER);
 }
 
 ParseResult parse_address_file(ParseState& state, const SwitchRow& row, const char*) {
     state.options.*row.flag = 1;
-    const ParseResult taken =
-        take_file_operand(state, state.options.address_operand, "ERROR: No Address file supplied.\n");
+    const ParseResult taken = take_file_operand(state, state.options.address_operand, MSG_NO_ADDRESS_FILE);
     // The file is now the address source: an earlier "-MAC=" no longer is.
     if (taken.go_on) {
         state.options.mac_from_command_line = 0;
@@ -92,14 +91,14 @@ ParseResult parse_address_file(ParseState& state, const SwitchRow& row, const ch
 
 ParseResult parse_image_file(ParseState& state, const SwitchRow& row, const char*) {
     state.options.*row.flag = 1;
-    return take_file_operand(state, state.options.image_file, MESSAGE_NO_MAP_FILE);
+    return take_file_operand(state, state.options.image_file, MSG_NO_MAP_FILE);
 }
 
 // The echo shows the text in full as typed, in pieces, so that no length of
 // argument can be cut or overrun a buffer.
 ParseResult parse_mac_address(ParseState& state, const SwitchRow& row, const char* argument) {
     const char* text = value_of(row, argument);
-    out_text("Mac address = ");
+    out_text(MSG_MAC_ECHO);
     out_text(text);
     out_text("\n");
     const ParseResult stored = parse_store_mac_text(state.options, text);
@@ -115,7 +114,7 @@ ParseResult parse_positional(ParseState& state, const SwitchRow& row, const char
     const ParseResult image = parse_store_file_name(options.image_file, image_name);
     if (!image.go_on) return image;
     const char* second = parse_take_next(state);
-    if (second == nullptr) return parse_fail(MESSAGE_NO_MAP_FILE, EXIT_FILE_PROBLEM);
+    if (second == nullptr) return parse_fail(MSG_NO_MAP_FILE, EXIT_FILE_PROBLEM);
     ParseResult stored;
     if (!arg_is_switch(second)) {
         stored = parse_store_file_name(options.address_operand, second);
@@ -124,7 +123,7 @@ ParseResult parse_positional(ParseState& state, const SwitchRow& row, const char
     } else if (arg_starts_with(second, MAC_SWITCH)) {
         stored = parse_store_mac_text(options, second + MAC_SWITCH_CHARS);
     } else {
-        return parse_fail("ERROR: No Map file or MAC address supplied. \n", EXIT_FILE_PROBLEM);
+        return parse_fail(MSG_NO_MAP_OR_MAC, EXIT_FILE_PROBLEM);
     }
     // A card gets one address in a run, from the last source named: an
     // address switch before this pair no longer programs one.

@@ -24,28 +24,28 @@ uint16_t address_mask(int16_t size) { return static_cast<uint16_t>((1u << eeprom
 
 // Ends the frame and leaves the part write-protected again: CS low between
 // frames, EWDS, then deselect.
-void end_write_frame(const EepromTarget& port, const WriteCodes& codes) {
-    mw_cs_pulse(port);
-    mw_shift_out(port, codes.disable, codes.code_bits);
-    mw_deselect(port);
+void end_write_frame(const EepromTarget& eeprom, const WriteCodes& codes) {
+    mw_cs_pulse(eeprom);
+    mw_shift_out(eeprom, codes.disable, codes.code_bits);
+    mw_deselect(eeprom);
 }
 
 // One bit step of the size probe, paced by the processor instead of the timer.
 void slow_pause() { cpu_spin(MW_SLOW_STEP_ROUNDS); }
 
 // Clocks out the 16 data bits that follow the probe's READ and drops them.
-void drain_data_slowly(const EepromTarget& port) {
-    uint32_t reg = reg_read(port.control, port.profile) & ~(MW_DI | MW_DO);
+void drain_data_slowly(const EepromTarget& eeprom) {
+    uint32_t reg = reg_read(eeprom.control, eeprom.profile) & ~(MW_DI | MW_DO);
     uint16_t discarded = 0;
     for (int i = 0; i < 16; ++i) {
         discarded = static_cast<uint16_t>(discarded << 1);
         reg |= MW_SK;
-        reg_write(port.control, reg, port.profile);
+        reg_write(eeprom.control, reg, eeprom.profile);
         slow_pause();
-        reg = reg_read(port.control, port.profile) & ~MW_DI;
+        reg = reg_read(eeprom.control, eeprom.profile) & ~MW_DI;
         if (reg & MW_DO) discarded |= 1;
         reg &= ~MW_SK;
-        reg_write(port.control, reg, port.profile);
+        reg_write(eeprom.control, reg, eeprom.profile);
         slow_pause();
     }
     (void)discarded;

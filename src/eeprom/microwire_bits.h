@@ -24,12 +24,12 @@ constexpr uint16_t MW_READY_POLLS = 10000;
 // The size probe's bit steps are timed by the processor, not the timer.
 constexpr uint32_t MW_SLOW_STEP_ROUNDS = 4096;
 
-void mw_select(const EepromTarget& port);
-void mw_clock(const EepromTarget& port);
-void mw_cs_pulse(const EepromTarget& port);
-void mw_deselect(const EepromTarget& port);
-void mw_shift_out(const EepromTarget& port, uint16_t value, int bits);
-uint16_t mw_shift_in16(const EepromTarget& port);
+void mw_select(const EepromTarget& eeprom);
+void mw_clock(const EepromTarget& eeprom);
+void mw_cs_pulse(const EepromTarget& eeprom);
+void mw_deselect(const EepromTarget& eeprom);
+void mw_shift_out(const EepromTarget& eeprom, uint16_t value, int bits);
+uint16_t mw_shift_in16(const EepromTarget& eeprom);
 // Ends a self-timed erase or write: true once the part shows ready on DO,
 // false when it stays busy through every poll.
-bool mw_wait_ready(const EepromTarget& port);
+bool mw_wait_ready(const EepromTarget& eeprom);

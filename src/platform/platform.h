@@ -1,5 +1,5 @@
-// Everything the core needs of a machine. Each backend (the virtual PC, Linux
-// on real hardware, real-mode DOS) defines every function declared here; the
+// Everything the core needs of a machine. Each backend (platforms/) defines
+// every function declared here; the
 // backend is chosen when the program is linked, so the core never knows which
 // machine it runs on.
 #pragma once
