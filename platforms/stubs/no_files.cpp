@@ -1,7 +1,7 @@
 // A machine without files: nothing opens, nothing is created, no file exists,
 // and the date is the first day the format can write. For a backend with no
 // file system (and for programs and tests that never read or write a file).
-#include "platform/platform.h"
+#include "platform/files.h"
 
 int file_open_read(const char*) { return FILE_ERROR; }
 int file_create(const char*, FileCreateMode) { return FILE_ERROR; }

@@ -2,7 +2,9 @@
 // ones as an empty bus does, writes go nowhere, and the timer counter runs
 // so that a pause still ends. For a backend that reaches no device (and for
 // programs and tests that link the core but never touch an adapter).
-#include "platform/platform.h"
+#include "platform/phys_memory.h"
+#include "platform/ports.h"
+#include "platform/timer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "nic/device_ids.h"
 #include "nic/discovery.h"
 #include "nic/identity.h"
-#include "platform/platform.h"
+#include "platform/console.h"
 
 namespace {
 

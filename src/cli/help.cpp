@@ -3,7 +3,7 @@
 #include "base/exit_codes.h"
 #include "base/out.h"
 #include "cli/switch_table.h"
-#include "platform/platform.h"
+#include "platform/console.h"
 
 namespace {
 

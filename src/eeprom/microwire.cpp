@@ -1,7 +1,7 @@
 #include "eeprom/microwire.h"
 
 #include "eeprom/microwire_bits.h"
-#include "platform/platform.h"
+#include "platform/timer.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "pci/config.h"
 
-#include "platform/platform.h"
+#include "platform/console.h"
+#include "platform/ports.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "pci/config.h"
 #include "pci/config_space.h"
-#include "platform/platform.h"
+#include "platform/ports.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 
 #include <string.h>
 
-#include "platform/platform.h"
+#include "platform/console.h"
+#include "platform/process.h"
 
 namespace {
 
