@@ -121,7 +121,6 @@ void BM_DiscoveryEightAdapters(benchmark::State& state) {
         state.PauseTiming();
         Bench bench(8, 256);
         adapter_table = AdapterTable{};
-        reset_table_line_counter();
         state.ResumeTiming();
         benchmark::DoNotOptimize(discover_adapters());
         state.counters["virtual_ms"] = static_cast<double>(bench.machine.now_ns) / 1e6;

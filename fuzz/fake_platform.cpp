@@ -1,6 +1,7 @@
 // The platform of the fuzz targets: console text is read and dropped, and key
 // waits pass at once.
-#include "platform/platform.h"
+#include "platform/console.h"
+#include "platform/process.h"
 
 void console_write(const char* text, size_t length) {
     // Touch every byte, so that the sanitizer sees a read past the text.
@@ -10,3 +11,6 @@ void console_write(const char* text, size_t length) {
 }
 
 void console_wait_key() {}
+
+// One program at a time.
+uint32_t process_run_number() { return 0; }

@@ -42,13 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ImageParser again;
     const ImageStatus status = image_parse_bytes(data, size, parsed);
     require(status == IMAGE_OK || status == IMAGE_TOO_MANY_WORDS);
-    require(parsed.count <= IMAGE_WORDS);
+    require(parsed.count <= EEPROM_MAX_WORDS);
     if (status != IMAGE_OK) return 0;
-    for (int i = parsed.count; i < IMAGE_WORDS; ++i) require(parsed.words[i] == 0);
+    for (int i = parsed.count; i < EEPROM_MAX_WORDS; ++i) require(parsed.words[i] == 0);
 
     const std::string dump = as_dump(parsed);
     require(image_parse_bytes(reinterpret_cast<const uint8_t*>(dump.data()), dump.size(), again) == IMAGE_OK);
     require(again.count == parsed.count);
-    for (int i = 0; i < IMAGE_WORDS; ++i) require(again.words[i] == parsed.words[i]);
+    for (int i = 0; i < EEPROM_MAX_WORDS; ++i) require(again.words[i] == parsed.words[i]);
     return 0;
 }

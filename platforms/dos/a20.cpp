@@ -1,6 +1,7 @@
 #include "platforms/dos/a20.h"
 
-#include "platform/platform.h"
+#include "platform/ports.h"
+#include "platform/timer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The system BIOS area lies below 1 MiB, where a real-mode segment reaches
 // it without any mode switch: segment = address / 16, offset = address % 16.
 #include "dos_services.h"
-#include "platform/platform.h"
+#include "platform/ports.h"
 #include "platforms/x86/bios32.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // so it can be redirected to a file; DOS text ends its lines with CR LF where
 // the program writes "\n".
 #include "dos_services.h"
-#include "platform/platform.h"
+#include "platform/console.h"
 
 namespace {
 

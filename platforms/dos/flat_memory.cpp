@@ -10,7 +10,7 @@
 // uses FS.
 #include <stdint.h>
 
-#include "platform/platform.h"
+#include "platform/phys_memory.h"
 #include "platforms/dos/a20.h"
 
 namespace {

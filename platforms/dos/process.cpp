@@ -1,7 +1,8 @@
 // Ending the process and the date, from DOS. Console output is written as it
 // comes, so there is nothing to flush before the end.
 #include "dos_services.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/process.h"
 
 void process_exit(int code) { dos_terminate(static_cast<uint8_t>(code)); }
 

@@ -2,7 +2,7 @@
 // CR LF line ends. The Shell puts its own Simple Text Output in place when
 // the program's output is redirected ("> file" in UCS-2, ">a file" in
 // ASCII), so the same calls write the file.
-#include "platform/platform.h"
+#include "platform/console.h"
 #include "platforms/efi/runtime/efi_services.h"
 
 namespace {

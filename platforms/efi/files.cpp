@@ -2,7 +2,7 @@
 // current directory is the Shell's, names are resolved here (file_names.h),
 // and the FAT file system finds a name whatever its letter case. Handles are
 // slots of a small table of open files.
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "platforms/efi/file_names.h"
 #include "platforms/efi/open_files.h"
 #include "platforms/efi/runtime/efi_services.h"

@@ -1,7 +1,7 @@
 // UEFI maps memory one to one while boot services run: a physical address
 // is the pointer to it, the lowest 4 GiB included. The firmware maps device
 // registers uncached.
-#include "platform/platform.h"
+#include "platform/phys_memory.h"
 #include "platforms/x86/x86_mem.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // The end of the program and the date, from the firmware. Console output is
 // written as it comes, so there is nothing to flush before the end; what the
 // backend changed in the machine is put back by efi_exit's hook.
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "platforms/efi/runtime/efi_services.h"
 
 void process_exit(int code) { efi_exit(static_cast<uint64_t>(code)); }

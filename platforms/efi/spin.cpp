@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/timer.h"
 
 // The empty asm statement is a side effect the compiler must keep, so the
 // loop turns as often as asked.

@@ -1,5 +1,5 @@
 // The timer counter from the source chosen at its first reading.
-#include "platform/platform.h"
+#include "platform/timer.h"
 #include "platforms/efi/timer_source.h"
 
 namespace {

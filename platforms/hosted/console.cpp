@@ -7,7 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/platform.h"
+#include "platform/console.h"
 #include "platforms/hosted/console_hooks.h"
 
 namespace {

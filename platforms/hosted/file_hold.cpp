@@ -9,7 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "platforms/hosted/dos_names.h"
 
 namespace {

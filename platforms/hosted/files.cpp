@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "platforms/hosted/dos_names.h"
 
 // A 32-bit off_t would make open() and stat() fail on files over 2 GiB.

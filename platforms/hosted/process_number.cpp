@@ -2,6 +2,6 @@
 // while this one runs.
 #include <unistd.h>
 
-#include "platform/platform.h"
+#include "platform/process.h"
 
 uint32_t process_run_number() { return static_cast<uint32_t>(getpid()); }

@@ -6,7 +6,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
-#include "platform/platform.h"
+#include "platform/ports.h"
 #include "platforms/linux/kernel_driver.h"
 #include "platforms/linux/stderr_text.h"
 

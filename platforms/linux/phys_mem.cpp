@@ -5,7 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "platform/platform.h"
+#include "platform/phys_memory.h"
 #include "platforms/linux/refusal.h"
 #include "platforms/x86/bios32.h"  // bios_area_read8
 #include "platforms/x86/x86_mem.h"

@@ -5,7 +5,7 @@
 #include <errno.h>
 #include <sys/io.h>
 
-#include "platform/platform.h"
+#include "platform/ports.h"
 #include "platforms/linux/port_grant.h"
 #include "platforms/linux/refusal.h"
 #include "platforms/x86/x86_io.h"

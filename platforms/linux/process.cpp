@@ -2,7 +2,8 @@
 #include <stdlib.h>
 #include <time.h>
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/process.h"
 
 // The address log's date must not wrap in 2038, also in the 32-bit build.
 static_assert(sizeof(time_t) == 8, "needs 64-bit time_t (_TIME_BITS=64)");

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "platform/platform.h"
+#include "platform/process.h"
 #include "platforms/linux/lockdown.h"
 #include "platforms/linux/stderr_text.h"
 

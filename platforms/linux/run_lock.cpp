@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "base/fmt.h"
-#include "platform/platform.h"
+#include "platform/process.h"
 #include "platforms/linux/refusal.h"
 #include "platforms/linux/stderr_text.h"
 

@@ -3,7 +3,8 @@
 // time so that a fast processor cannot shorten them.
 #include <stdint.h>
 
-#include "platform/platform.h"
+#include "platform/console.h"
+#include "platform/timer.h"
 #include "platforms/linux/clock.h"
 #include "platforms/linux/timer_counter.h"
 

@@ -7,8 +7,8 @@ uint16_t timer_counter_read(TimerCounter& counter, uint64_t (*clock_ns)()) {
         counter.last_ns = now;
         return counter.count;
     }
-    while (now - counter.last_ns < TIMER_COUNTER_CLOCK_NS) now = clock_ns();
-    const uint64_t clocks = (now - counter.last_ns) / TIMER_COUNTER_CLOCK_NS;
+    while (now - counter.last_ns < TIMER_CLOCK_NS) now = clock_ns();
+    const uint64_t clocks = (now - counter.last_ns) / TIMER_CLOCK_NS;
     counter.count = static_cast<uint16_t>(counter.count - clocks * TIMER_COUNTER_UNITS_PER_CLOCK);
     counter.last_ns = now;
     return counter.count;

@@ -1,5 +1,5 @@
 // A stand-in for the 8254's channel-0 counter, made from a nanosecond clock:
-// a 16-bit down-counter that falls by 2 for every 838 ns.
+// a 16-bit down-counter that falls by 2 for every TIMER_CLOCK_NS.
 //
 // The counter never runs ahead of real time between two readings: each
 // reading counts only the whole timer clocks since the previous reading and
@@ -11,7 +11,8 @@
 
 #include <stdint.h>
 
-constexpr uint64_t TIMER_COUNTER_CLOCK_NS = 838;
+#include "platform/timer.h"
+
 constexpr uint16_t TIMER_COUNTER_UNITS_PER_CLOCK = 2;
 
 struct TimerCounter {

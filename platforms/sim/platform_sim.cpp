@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/platform.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/phys_memory.h"
+#include "platform/ports.h"
+#include "platform/timer.h"
 #include "platforms/sim/session.h"
 #include "platforms/x86/bios32.h"
 

@@ -1,7 +1,7 @@
 // Port I/O where the program may use IN and OUT itself: real-mode DOS and a
 // UEFI application, which runs at the processor's most privileged level.
 // One access of the given width per call, in program order.
-#include "platform/platform.h"
+#include "platform/ports.h"
 #include "platforms/x86/x86_io.h"
 
 uint8_t port_in8(uint16_t port) { return x86_in8(port); }

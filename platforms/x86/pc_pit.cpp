@@ -1,6 +1,7 @@
 // The timer counter on a PC whose 8254 the program may read itself (the
 // virtual PC and DOS): latch channel 0, then read its count low byte first.
-#include "platform/platform.h"
+#include "platform/ports.h"
+#include "platform/timer.h"
 
 namespace {
 constexpr uint16_t PIT_CHANNEL0 = 0x40;

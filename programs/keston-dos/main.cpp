@@ -10,7 +10,7 @@
 // parameter before anything is scanned or written.
 int dos_program(int argc, char** argv) {
     if (dos_command_line_cut()) {
-        out_text(MESSAGE_BAD_PARAMETER);
+        out_text(MSG_BAD_PARAMETER);
         return EXIT_BAD_PARAMETER;
     }
     return keston_run(argc, argv);

@@ -21,7 +21,9 @@
 #include "base/out.h"
 #include "nic/discovery.h"
 #include "pci/config.h"
-#include "platform/platform.h"
+#include "pci/config_space.h"
+#include "platform/ports.h"
+#include "platform/process.h"
 #include "platforms/linux/hardware_access.h"
 #include "platforms/linux/phys_mem.h"
 #include "platforms/linux/port_grant.h"
@@ -32,9 +34,6 @@ namespace {
 
 constexpr int MAX_PASSES = 2;
 constexpr int MAX_FUNCTIONS = 512;
-constexpr uint16_t REG_ID = 0x00;
-constexpr uint16_t REG_CLASS = 0x08;
-constexpr uint32_t ABSENT = 0xFFFFFFFF;
 constexpr int CLASS_SHIFT = 8;  // the class code sits above the revision byte
 constexpr int MAX_RANGES = 64;
 
@@ -62,7 +61,7 @@ void note_id(uint16_t bus, uint16_t device, uint16_t function, uint32_t id) {
     if (pass < 0) return;
     if (device == 0 && function == 0 && bus + 1u > scan_log.buses[pass])
         scan_log.buses[pass] = static_cast<uint16_t>(bus + 1);
-    if (id == ABSENT || scan_log.visit_count >= MAX_FUNCTIONS) return;
+    if (id == PCI_NO_FUNCTION || scan_log.visit_count >= MAX_FUNCTIONS) return;
     scan_log.visits[scan_log.visit_count++] = Visit{static_cast<uint8_t>(pass + 1),
                                                     static_cast<uint8_t>(bus),
                                                     static_cast<uint8_t>(device),
@@ -120,8 +119,8 @@ void print_grants() {
 // The first pass reads with the mechanism detection found.
 void observe(const PciConfigRead& read) {
     if (scan_log.detected_mechanism == 0) scan_log.detected_mechanism = read.mechanism;
-    if (read.reg == REG_ID) note_id(read.bus, read.device, read.function, read.value);
-    if (read.reg == REG_CLASS) note_class(read.bus, read.device, read.function, read.value);
+    if (read.reg == PCI_REG_ID) note_id(read.bus, read.device, read.function, read.value);
+    if (read.reg == PCI_REG_CLASS) note_class(read.bus, read.device, read.function, read.value);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "app/run.h"
 #include "nic/device_ids.h"
 #include "pci/config.h"
-#include "platform/platform.h"
+#include "pci/config_space.h"
+#include "platform/console.h"
+#include "platform/process.h"
 #include "platforms/hosted/console_hooks.h"
 #include "platforms/hosted/lost_output.h"
 #include "platforms/linux/hardware_access.h"
@@ -14,9 +16,6 @@
 #include "programs/keston/standard_switches.h"
 
 namespace {
-
-constexpr uint16_t REG_ID = 0x00;
-constexpr uint32_t ABSENT = 0xFFFFFFFF;
 
 BoundAdapter bound_adapters[MAX_BOUND_ADAPTERS];
 int bound_count = 0;
@@ -36,7 +35,7 @@ void warn_after_clear() {
 // without adapters; counting the answers lets the program tell the operator
 // why, on standard error, once the run is over.
 void count_answer(const PciConfigRead& read) {
-    if (read.reg == REG_ID && read.value != ABSENT) ++functions_answered;
+    if (read.reg == PCI_REG_ID && read.value != PCI_NO_FUNCTION) ++functions_answered;
 }
 
 }  // namespace

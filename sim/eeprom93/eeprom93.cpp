@@ -7,6 +7,7 @@ namespace {
 
 constexpr int WORDS_93C46 = 64;
 constexpr int WORDS_93C56 = 128;
+constexpr int WORDS_93C66 = 256;
 constexpr int ADDRESS_BITS_93C46 = 6;
 constexpr int ADDRESS_BITS_93C56_66 = 8;
 
@@ -14,7 +15,7 @@ constexpr int ADDRESS_BITS_93C56_66 = 8;
 int supported_words(int words) {
     if (words <= WORDS_93C46) return WORDS_93C46;
     if (words <= WORDS_93C56) return WORDS_93C56;
-    return EEPROM93_MAX_WORDS;
+    return WORDS_93C66;
 }
 
 // What DO shows once the last change has settled.
@@ -108,7 +109,7 @@ void eeprom93_init(Eeprom93& chip, const Eeprom93Config& config, const uint16_t*
     if (chip.config.grade == nullptr) chip.config.grade = eeprom93_find_grade(EEPROM93_DEFAULT_GRADE);
     if (chip.config.faults.program_ns == 0) chip.config.faults.program_ns = EEPROM93_PROGRAM_NS;
     chip.address_bits = chip.config.words == WORDS_93C46 ? ADDRESS_BITS_93C46 : ADDRESS_BITS_93C56_66;
-    for (int i = 0; i < EEPROM93_MAX_WORDS; ++i) {
+    for (int i = 0; i < EEPROM_MAX_WORDS; ++i) {
         chip.words[i] = initial_words != nullptr && i < chip.config.words ? initial_words[i] : EEPROM93_ERASED;
     }
     chip.phase = Eeprom93Phase::IDLE;

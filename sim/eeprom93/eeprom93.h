@@ -11,6 +11,9 @@
 
 #include <cstdint>
 
+// The arrays hold the largest part the program knows, EEPROM_MAX_WORDS.
+#include "eeprom/eeprom_parts.h"
+
 // Datasheet minimum times of one part grade (supply-voltage range), in ns.
 struct Eeprom93Grade {
     const char* name;          // grade name as given on the command line, e.g. "2.5V"
@@ -36,16 +39,14 @@ const Eeprom93Grade* eeprom93_find_grade(const char* name);
 
 // Program-cycle time of a healthy part.
 constexpr uint64_t EEPROM93_PROGRAM_NS = 2'000'000;
-// Largest array the model holds (93C66).
-constexpr int EEPROM93_MAX_WORDS = 256;
 
 // Ways a chip can be broken on purpose; all false/zero is a healthy part.
 struct Eeprom93Faults {
-    bool absent;                              // no chip at all: DO floats high, nothing answers
-    bool write_protected;                     // EWEN ignored, so nothing ever programs
-    bool program_never_ends;                  // a program cycle stays busy for ever
-    uint64_t program_ns;                      // program-cycle time; 0 means EEPROM93_PROGRAM_NS
-    uint16_t stuck_mask[EEPROM93_MAX_WORDS];  // per word: bits that will not program (stay 1 after erase)
+    bool absent;                            // no chip at all: DO floats high, nothing answers
+    bool write_protected;                   // EWEN ignored, so nothing ever programs
+    bool program_never_ends;                // a program cycle stays busy for ever
+    uint64_t program_ns;                    // program-cycle time; 0 means EEPROM93_PROGRAM_NS
+    uint16_t stuck_mask[EEPROM_MAX_WORDS];  // per word: bits that will not program (stay 1 after erase)
 };
 
 // What kind of chip to model.
@@ -101,9 +102,9 @@ constexpr int EEPROM93_MAX_VIOLATIONS = 64;
 
 // The whole state of one chip.
 struct Eeprom93 {
-    Eeprom93Config config;               // what was modelled
-    uint16_t words[EEPROM93_MAX_WORDS];  // the array; only the first config.words are used
-    int address_bits;                    // 6 for 64 words, 8 otherwise
+    Eeprom93Config config;             // what was modelled
+    uint16_t words[EEPROM_MAX_WORDS];  // the array; only the first config.words are used
+    int address_bits;                  // 6 for 64 words, 8 otherwise
 
     bool cs, sk, di;                  // pin levels of the last drive
     uint64_t last_ns;                 // virtual time of the last drive

@@ -7,7 +7,7 @@ constexpr uint8_t COMMAND_ACCESS_MASK = 0x30;  // 00: counter latch
 }  // namespace
 
 uint16_t pit_count_at(const Pit& pit, uint64_t now_ns) {
-    const uint64_t clocks = now_ns / PIT_CLOCK_NS + pit.phase_clocks;
+    const uint64_t clocks = now_ns / TIMER_CLOCK_NS + pit.phase_clocks;
     return static_cast<uint16_t>(0x10000u - (2 * clocks) % 0x10000u);
 }
 

@@ -1,13 +1,13 @@
 // Channel 0 of the 8254 timer as the BIOS leaves it: mode 3 (square wave),
-// full reload of 65536, counting down by 2 at each input clock of 838 ns.
+// full reload of 65536, counting down by 2 at each input clock (TIMER_CLOCK_NS).
 // Only the latch command and the two reads of the count are modelled.
 #pragma once
 
 #include <cstdint>
 
-namespace vpc {
+#include "platform/timer.h"
 
-constexpr uint64_t PIT_CLOCK_NS = 838;
+namespace vpc {
 
 struct Pit {
     uint64_t phase_clocks = 0;  // clocks already counted at virtual time 0

@@ -1,23 +1,14 @@
 // The fixed sequence of actions performed on the current adapter.
 #pragma once
 
+#include <stdint.h>
+
+#include "app/run_record.h"
 #include "cli/options.h"
 
-// A dump file is named after the card: the last eight digits of its MAC
-// address and ".EEP" ("12345678.EEP").
-constexpr int DUMP_NAME_DIGITS = 8;
-constexpr const char* DUMP_NAME_EXTENSION = ".EEP";
-
-// Performs, in their fixed order, every action the options ask for on
-// current_adapter. run_result keeps the first failure of the run (0 while
-// every action succeeded).
-void perform_actions(const Options& options);
-
-// Forgets what an earlier run in the same process left behind: the lines of
-// the address file that its cards took, and its hold on the list should it
-// have ended without finish_actions. A new run calls it before its first
-// adapter.
-void reset_actions();
+// Performs on run.current_adapter, in the run order of SWITCH_TABLE, every
+// action the options ask for, and keeps the first failure in run_result.
+void perform_actions(RunRecord& run);
 
 // Before the first adapter, for a run that takes addresses from a file: puts
 // back a log that a stopped run left only as its backup, and holds the

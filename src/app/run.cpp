@@ -1,72 +1,63 @@
 #include "app/run.h"
 
 #include "app/actions.h"
+#include "app/run_record.h"
 #include "base/exit_codes.h"
 #include "base/out.h"
 #include "cli/options.h"
 #include "nic/device_ids.h"
 #include "nic/discovery.h"
 #include "nic/identity.h"
-#include "platform/platform.h"
-
-uint8_t adapter_count;
-uint16_t current_adapter_index;
-AdapterRecord* current_adapter = &adapter_table.records[0];
-uint16_t run_result;
+#include "platform/console.h"
 
 namespace {
 
-Options options;
+constexpr const char* MSG_NO_ADAPTER = "\n\nERROR: No NIC Found in System.";
+
+// In static storage: too large for the stack of a small machine.
+RunRecord run;
 
 void print_banner() { out_printf("\n%s - %s\n%s\n", VERSION_TAG, PROGRAM_TITLE, MAKER_NOTICE); }
 
 void print_table() {
     out_text(TABLE_HEADER);
     out_text(TABLE_RULE);
-    print_adapter_table(adapter_table, adapter_count);
-    // The table leaves its last listed record current.
-    if (adapter_count > 0) select_adapter(static_cast<uint16_t>(adapter_count - 1));
+    print_adapter_table(adapter_table, run.adapter_count);
 }
 
+// Slot i is worked on when the options select it and its record carries the
+// supported device ID.
 void run_adapter_loop() {
     for (uint16_t slot = 0; slot < MAX_ADAPTERS; ++slot) {
-        if (options.selected[slot] != 1) continue;
-        current_adapter_index = slot;
-        if (!select_adapter(slot)) continue;
-        perform_actions(options);
+        if (run.options.selected[slot] != 1) continue;
+        run.current_adapter_index = slot;
+        run.current_adapter = &adapter_table.records[slot];
+        if (pci_id_device(run.current_adapter->pci_id) != SelectionDeviceId) continue;
+        perform_actions(run);
     }
 }
 
 }  // namespace
 
-int select_adapter(uint16_t slot) {
-    current_adapter = &adapter_table.records[slot];
-    return pci_id_device(current_adapter->pci_id) == SelectionDeviceId ? 1 : 0;
-}
-
 int keston_run(int argc, char** argv) {
-    // Where one start of a program makes several runs, each begins as the
-    // first would.
-    run_result = 0;
-    current_adapter_index = 0;
-    current_adapter = &adapter_table.records[0];
-    options = Options{};
-    reset_actions();
+    // Where one start of a program makes several runs (KESTON.EFI's prompt),
+    // each begins as the first would, with no hold on an address list left.
+    run = RunRecord{};
+    finish_actions();
     adapter_table = AdapterTable{};
-    reset_table_line_counter();
     console_clear();
     print_banner();
-    adapter_count = static_cast<uint8_t>(discover_adapters());
-    if (adapter_count == 0) {
-        out_text("\n\nERROR: No NIC Found in System.");
+    run.adapter_count = static_cast<uint8_t>(discover_adapters());
+    if (run.adapter_count == 0) {
+        out_text(MSG_NO_ADAPTER);
         return EXIT_NO_ADAPTER;
     }
     print_table();
-    const ParseResult parsed = parse_command_line(argc - 1, argv + 1, adapter_count, options);
+    const ParseResult parsed = parse_command_line(argc - 1, argv + 1, run.adapter_count, run.options);
     if (!parsed.go_on) return parsed.exit_code;
-    const uint16_t started = start_actions(options);
+    const uint16_t started = start_actions(run.options);
     if (started != 0) return started;
     run_adapter_loop();
     finish_actions();
-    return run_result;
+    return run.run_result;
 }

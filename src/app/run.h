@@ -1,25 +1,12 @@
 // The program's whole run, from the cleared screen to the exit code.
 #pragma once
 
-#include <stdint.h>
-
-#include "nic/adapter.h"
-
 #ifndef KESTON_VERSION_TEXT
 #error "The build sets KESTON_VERSION_TEXT (src/identity.cmake)"
 #endif
 constexpr const char* VERSION_TAG = "[KESTON ver " KESTON_VERSION_TEXT " QX]";
 constexpr const char* PROGRAM_TITLE = "Halden HX7310QX Fast Ethernet Controller EEPROM Utility";
 constexpr const char* MAKER_NOTICE = "Copyright (c) Halden Networks. For service and production use.";
-
-// State of the run, shared with the parser and the table print.
-extern uint8_t adapter_count;
-extern uint16_t current_adapter_index;  // 0-based slot being worked on
-extern AdapterRecord* current_adapter;
-extern uint16_t run_result;
-
-// Makes slot i current; 1 when its record carries the supported device ID.
-int select_adapter(uint16_t slot);
 
 // Runs the program on the argument list (argv[0] is the program name) and
 // returns the exit code; the caller ends the process with it.

@@ -1,6 +1,5 @@
 #include "app/run_files.h"
 
-#include "app/actions.h"
 #include "base/hex_digits.h"
 #include "base/out.h"
 #include "base/text.h"
@@ -8,6 +7,7 @@
 #include "cli/options.h"
 #include "formats/address_file.h"
 #include "ops/address_log.h"
+#include "ops/op_dump_eeprom.h"
 
 namespace {
 

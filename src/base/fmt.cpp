@@ -92,53 +92,66 @@ const char* read_spec(const char* p, Spec& spec) {
     return p;
 }
 
+// The value of one conversion, taken from the arguments.
+void put_argument(Sink& sink, const Spec& spec, char conversion, bool is_long, va_list& args) {
+    switch (conversion) {
+        case 'd':
+        case 'i':
+            put_signed(sink, spec,
+                       is_long ? static_cast<int32_t>(va_arg(args, long)) : static_cast<int32_t>(va_arg(args, int)));
+            break;
+        case 'u':
+        case 'X':
+        case 'x': {
+            const uint32_t value =
+                is_long ? static_cast<uint32_t>(va_arg(args, unsigned long)) : va_arg(args, unsigned);
+            put_unsigned(sink, spec, value, conversion == 'u' ? 10 : 16, conversion == 'X');
+            break;
+        }
+        case 'c': {
+            const char c = static_cast<char>(va_arg(args, int));
+            put_padded(sink, spec, &c, 1, false);
+            break;
+        }
+        case 's': put_string(sink, spec, va_arg(args, const char*)); break;
+        case '%': sink.put('%'); break;
+        default:
+            sink.put('%');
+            sink.put(conversion);
+            break;
+    }
+}
+
+// One conversion from its '%'; returns where its last character is.
+const char* put_conversion(Sink& sink, const char* percent, va_list& args) {
+    Spec spec;
+    const char* p = read_spec(percent + 1, spec);
+    bool is_long = false;
+    if (*p == 'l') {
+        is_long = true;
+        ++p;
+    }
+    // A lone '%' at the end prints nothing more.
+    if (*p == '\0') return p - 1;
+    put_argument(sink, spec, *p, is_long, args);
+    return p;
+}
+
 }  // namespace
 
 size_t fmt_vformat(char* buffer, size_t capacity, const char* format, va_list args) {
     Sink sink{buffer, capacity, 0};
+    // A copy that the conversions can take arguments from by reference.
+    va_list rest;
+    va_copy(rest, args);
     for (const char* p = format; *p != '\0'; ++p) {
-        if (*p != '%') {
+        if (*p == '%') {
+            p = put_conversion(sink, p, rest);
+        } else {
             sink.put(*p);
-            continue;
-        }
-        Spec spec;
-        p = read_spec(p + 1, spec);
-        bool is_long = false;
-        if (*p == 'l') {
-            is_long = true;
-            ++p;
-        }
-        switch (*p) {
-            case 'd':
-            case 'i':
-                put_signed(
-                    sink, spec,
-                    is_long ? static_cast<int32_t>(va_arg(args, long)) : static_cast<int32_t>(va_arg(args, int)));
-                break;
-            case 'u':
-            case 'X':
-            case 'x': {
-                const uint32_t value =
-                    is_long ? static_cast<uint32_t>(va_arg(args, unsigned long)) : va_arg(args, unsigned);
-                put_unsigned(sink, spec, value, *p == 'u' ? 10 : 16, *p == 'X');
-                break;
-            }
-            case 'c': {
-                const char c = static_cast<char>(va_arg(args, int));
-                put_padded(sink, spec, &c, 1, false);
-                break;
-            }
-            case 's': put_string(sink, spec, va_arg(args, const char*)); break;
-            case '%': sink.put('%'); break;
-            case '\0':
-                --p;  // a lone '%' at the end prints nothing more
-                break;
-            default:
-                sink.put('%');
-                sink.put(*p);
-                break;
         }
     }
+    va_end(rest);
     if (capacity > 0) buffer[sink.length < capacity ? sink.length : capacity - 1] = '\0';
     return sink.length;
 }

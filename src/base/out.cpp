@@ -2,7 +2,7 @@
 
 #include "base/fmt.h"
 #include "base/text.h"
-#include "platform/platform.h"
+#include "platform/console.h"
 
 namespace {
 

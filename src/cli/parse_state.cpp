@@ -12,10 +12,6 @@ constexpr size_t MAC_TEXT_CHARS = 12;
 
 }  // namespace
 
-const char* const MESSAGE_BAD_PARAMETER = "ERROR: Bad Parameter!\n";
-const char* const MESSAGE_NO_MAP_FILE = "ERROR: No Map file supplied. \n";
-const char* const MESSAGE_NAME_TOO_LONG = "ERROR: File name longer than 127 characters.\n";
-
 char* parse_take_next(ParseState& state) {
     if (state.next >= state.argc) return nullptr;
     return state.argv[state.next++];
@@ -27,7 +23,7 @@ ParseResult parse_fail(const char* message, int exit_code) {
 }
 
 ParseResult parse_store_file_name(char (&field)[OPTION_TEXT_CHARS + 1], const char* name) {
-    if (text_length(name) > OPTION_TEXT_CHARS) return parse_fail(MESSAGE_NAME_TOO_LONG, EXIT_FILE_PROBLEM);
+    if (text_length(name) > OPTION_TEXT_CHARS) return parse_fail(MSG_NAME_TOO_LONG, EXIT_FILE_PROBLEM);
     arg_copy(field, sizeof field, name);
     return PARSE_GO_ON;
 }
@@ -35,12 +31,12 @@ ParseResult parse_store_file_name(char (&field)[OPTION_TEXT_CHARS + 1], const ch
 ParseResult parse_store_mac_text(Options& options, const char* text) {
     arg_copy(options.address_operand, sizeof options.address_operand, text);
     if (text_length(text) != MAC_TEXT_CHARS) {
-        return parse_fail("ERROR: Incorrect length on MAC address. \n", EXIT_FILE_PROBLEM);
+        return parse_fail(MSG_MAC_LENGTH, EXIT_FILE_PROBLEM);
     }
     if (leading_hex_digits(text) != MAC_TEXT_CHARS) {
-        out_text("ERROR: MAC Address <");
+        out_text(MSG_MAC_NOT_HEX_BEFORE);
         out_text(text);
-        return parse_fail("> is not 12 hexadecimal digits.\n", EXIT_FILE_PROBLEM);
+        return parse_fail(MSG_MAC_NOT_HEX_AFTER, EXIT_FILE_PROBLEM);
     }
     options.mac_from_command_line = 1;
     return PARSE_GO_ON;

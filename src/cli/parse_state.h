@@ -5,6 +5,18 @@
 
 #include "cli/options.h"
 
+constexpr const char* MSG_TYPE_FOR_HELP = "Type 'keston -?' for HELP.\n";
+constexpr const char* MSG_BAD_PARAMETER = "ERROR: Bad Parameter!\n";
+constexpr const char* MSG_NO_MAP_FILE = "ERROR: No Map file supplied. \n";
+constexpr const char* MSG_NO_MAP_OR_MAC = "ERROR: No Map file or MAC address supplied. \n";
+constexpr const char* MSG_NO_ADDRESS_FILE = "ERROR: No Address file supplied.\n";
+constexpr const char* MSG_NAME_TOO_LONG = "ERROR: File name longer than 127 characters.\n";
+constexpr const char* MSG_MAC_ECHO = "Mac address = ";
+constexpr const char* MSG_MAC_LENGTH = "ERROR: Incorrect length on MAC address. \n";
+// Around the text as typed, which is printed apart, whatever its length.
+constexpr const char* MSG_MAC_NOT_HEX_BEFORE = "ERROR: MAC Address <";
+constexpr const char* MSG_MAC_NOT_HEX_AFTER = "> is not 12 hexadecimal digits.\n";
+
 struct ParseState {
     int argc;
     char** argv;
@@ -33,7 +45,3 @@ ParseResult parse_store_mac_text(Options& options, const char* text);
 // the one that programs the run's address, and the other one not: a card
 // gets at most one address in a run, from the last source on the line.
 void parse_take_address_source(Options& options, uint8_t Options::*form);
-
-extern const char* const MESSAGE_BAD_PARAMETER;
-extern const char* const MESSAGE_NO_MAP_FILE;
-extern const char* const MESSAGE_NAME_TOO_LONG;

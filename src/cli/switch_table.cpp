@@ -1,150 +1,183 @@
 #include "cli/switch_table.h"
 
-#include "base/exit_codes.h"
 #include "base/out.h"
-#include "base/text.h"
 #include "cli/arg_text.h"
-#include "cli/help.h"
-#include "cli/number_text.h"
-#include "eeprom/microwire.h"
+#include "cli/switch_handlers.h"
+#include "ops/op_dump_eeprom.h"
+#include "ops/op_program_image.h"
+#include "ops/op_program_mac.h"
+#include "ops/op_result.h"
+#include "ops/word_ops.h"
 
 namespace {
 
-constexpr int32_t NIC_NUMBER_MAX = 9;  // 0 and 9 pass but name no slot
-
-ParseResult set_flags(ParseState& state, const SwitchRow& row, const char*) {
-    state.options.*row.set_flag = 1;
-    if (row.clear_flag != nullptr) state.options.*row.clear_flag = 0;
-    return PARSE_GO_ON;
-}
-
-// Operands are taken as they stand, even when they look like switches; a
-// missing one means the operator needs the help pages. One that is not a
-// whole word-sized number ends the run before any adapter is touched: read
-// as anything else, it would name another word or write another value.
-ParseResult read_operand(ParseState& state, uint16_t Options::*field) {
-    const char* operand = parse_take_next(state);
-    if (operand == nullptr) return {false, show_help_pages()};
-    if (!number_parse_word(operand, state.options.*field)) {
-        return parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
-    }
-    return PARSE_GO_ON;
-}
-
-// The first operand is a word offset. No part has more than 256 words, so a
-// larger one is refused here, before any card is touched, rather than on the
-// card after the actions before it have written theirs.
-ParseResult word_operation(ParseState& state, const SwitchRow& row, const char* argument) {
-    set_flags(state, row, argument);
-    const ParseResult first = read_operand(state, row.first_operand);
-    if (!first.go_on) return first;
-    if (state.options.*row.first_operand >= EEPROM_MAX_WORDS)
-        return parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
-    if (row.second_operand == nullptr) return first;
-    return read_operand(state, row.second_operand);
-}
-
-ParseResult select_all(ParseState& state, const SwitchRow&, const char*) {
-    for (int slot = 0; slot < state.adapter_count && slot < MAX_ADAPTERS; ++slot) state.options.selected[slot] = 1;
-    return PARSE_GO_ON;
-}
-
-ParseResult select_one(ParseState& state, const SwitchRow& row, const char* argument) {
-    const int32_t number = number_parse_decimal(argument + row.prefix_length);
-    if (number < 0 || number > NIC_NUMBER_MAX) return parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
-    if (number >= 1 && number <= MAX_ADAPTERS) state.options.selected[number - 1] = 1;
-    return PARSE_GO_ON;
-}
-
-ParseResult help_pages(ParseState&, const SwitchRow&, const char*) { return {false, show_help_pages()}; }
-
-ParseResult exit_code_page(ParseState&, const SwitchRow&, const char*) { return {false, show_exit_codes()}; }
-
-ParseResult bad_parameter(ParseState&, const SwitchRow&, const char*) {
-    return parse_fail(MESSAGE_BAD_PARAMETER, EXIT_BAD_PARAMETER);
-}
-
-// The file operand of "-A" and "-D" must look like a name, not like a switch.
-// Stores it in the field, or ends the run with the message.
-ParseResult take_file_operand(ParseState& state, char (&field)[OPTION_TEXT_CHARS + 1], const char* missing_message) {
-    const char* name = parse_take_next(state);
-    if (name == nullptr || arg_is_switch(name)) return parse_fail(missing_message, EXIT_FILE_PROBLEM);
-    return parse_store_file_name(field, name);
-}
-
-ParseResult address_file(ParseState& state, const SwitchRow&, const char*) {
-    state.options.address_only = 1;
-    const ParseResult taken =
-        take_file_operand(state, state.options.address_operand, "ERROR: No Address file supplied.\n");
-    // The file is now the address source: an earlier "-MAC=" no longer is.
-    if (taken.go_on) {
-        state.options.mac_from_command_line = 0;
-        parse_take_address_source(state.options, &Options::address_only);
-    }
-    return taken;
-}
-
-ParseResult image_file(ParseState& state, const SwitchRow&, const char*) {
-    state.options.data_only = 1;
-    return take_file_operand(state, state.options.image_file, MESSAGE_NO_MAP_FILE);
-}
-
-// The echo shows the text in full as typed, in pieces, so that no length of
-// argument can be cut or overrun a buffer.
-ParseResult mac_address(ParseState& state, const SwitchRow& row, const char* argument) {
-    const char* text = argument + row.prefix_length;
-    out_text("Mac address = ");
-    out_text(text);
-    out_text("\n");
-    const ParseResult stored = parse_store_mac_text(state.options, text);
-    if (stored.go_on) parse_take_address_source(state.options, &Options::address_only);
-    return stored;
-}
-
-constexpr SwitchRow flag(const char* literal, uint8_t Options::*set, uint8_t Options::*clear = nullptr) {
-    return {literal, 0, set_flags, set, clear, nullptr, nullptr};
-}
-
-constexpr SwitchRow words(const char* literal, uint8_t Options::*set, uint8_t Options::*clear, uint16_t Options::*first,
-                          uint16_t Options::*second = nullptr) {
-    return {literal, 0, word_operation, set, clear, first, second};
-}
-
-constexpr SwitchRow action(const char* literal, SwitchHandler apply) {
-    return {literal, 0, apply, nullptr, nullptr, nullptr, nullptr};
-}
-
-// A switch that carries its value in the same argument: only the literal's
-// characters are compared, and the value starts right after them.
-constexpr SwitchRow prefix(const char* literal, SwitchHandler apply) {
-    return {literal, static_cast<uint8_t>(text_length(literal)), apply, nullptr, nullptr, nullptr, nullptr};
-}
-
 using O = Options;
 
-constexpr SwitchRow SWITCH_TABLE[] = {
-    action("-ALL", select_all),
-    flag("-NOCHKSUM", &O::no_checksum),
-    flag("-DUMP", &O::dump),
-    action("-?", help_pages),
-    action("-HELP", help_pages),
-    action("-EXITCODES", exit_code_page),
-    prefix("-NIC=", select_one),
-    prefix("-DEVICE=", bad_parameter),
-    words("-CB", &O::clear_bits, &O::set_bits, &O::bits_offset, &O::bits_mask),
-    words("-RW", &O::read_word, &O::write_word, &O::word_offset),
-    words("-SB", &O::set_bits, &O::clear_bits, &O::bits_offset, &O::bits_mask),
-    words("-WW", &O::write_word, &O::read_word, &O::word_offset, &O::word_value),
-    action("-A", address_file),
-    action("-ADDRESS", address_file),
-    action("-D", image_file),
-    action("-DATA", image_file),
-    prefix("-MAC=", mac_address),
+uint16_t program_image(const Options& o, AdapterRecord& adapter, uint16_t number, AddressTaken&) {
+    return op_program_image(adapter, number, o.image_file);
+}
+
+uint16_t program_address(const Options& o, AdapterRecord& adapter, uint16_t number, AddressTaken& taken) {
+    return op_program_mac(adapter, number, o.address_operand, o.mac_from_command_line == 1, taken);
+}
+
+// A card whose image did not go in gets no address: the address would be
+// used up on a card that goes back to the bench anyway. Nor does the pair
+// program one when a later address switch on the line is the run's source.
+uint16_t program_image_and_address(const Options& o, AdapterRecord& adapter, uint16_t number, AddressTaken& taken) {
+    const uint16_t image = program_image(o, adapter, number, taken);
+    if (image != OP_OK || o.address_with_image != 1) return image;
+    return program_address(o, adapter, number, taken);
+}
+
+uint16_t dump(const Options&, AdapterRecord& adapter, uint16_t number, AddressTaken&) {
+    char name[DUMP_NAME_CHARS + 1];
+    op_dump_file_name(adapter, name);
+    const uint16_t result = op_dump_eeprom(adapter, number, name);
+    out_text(MSG_DONE);
+    return result;
+}
+
+}  // namespace
+
+// In the order of the help page; the parser's matches do not depend on it.
+const SwitchRow SWITCH_TABLE[] = {
+    {.spellings = {"-ALL"},
+     .apply = parse_select_all,
+     .help = "      -all\n"
+             "           Selects all adapters found in system."},
+    {.spellings = {"-DUMP"},
+     .apply = parse_flag,
+     .name = "dump",
+     .flag = &O::dump,
+     .run_order = 60,
+     .perform = dump,
+     .help = "      -dump\n"
+             "           Dumps EEPROM memory contents to file."},
+    {.spellings = {"-EXITCODES"},
+     .apply = parse_exit_code_page,
+     .help = "      -exitcodes\n"
+             "           Brings up exit code help."},
+    {.spellings = {"-?", "-HELP"},
+     .apply = parse_help_pages,
+     .help = "      -help or -?\n"
+             "           Brings up command line help.",
+     .help_break = HELP_MORE_MARK},
+    {.spellings = {"-NIC="},
+     .form = SWITCH_PREFIX,
+     .apply = parse_select_one,
+     .help = "      -nic=XX\n"
+             "           Selects a specific adapter (1-8)."},
+    {.spellings = {"-NOCHKSUM"},
+     .apply = parse_flag,
+     .name = "no_checksum",
+     .flag = &O::no_checksum,
+     .run_order = 70,
+     .help = "      -nochksum\n"
+             "           Prevents EEPROM checksum from being updated.",
+     .help_break = HELP_PAGE},
+    {.spellings = {"-CB"},
+     .apply = parse_word_operands,
+     .name = "clear_bits",
+     .flag = &O::clear_bits,
+     .unflag = &O::set_bits,
+     .operands = {{"bits_offset", &O::bits_offset}, {"bits_mask", &O::bits_mask}},
+     .run_order = 40,
+     .perform =
+         [](const Options& o, AdapterRecord& adapter, uint16_t number, AddressTaken&) {
+             return op_change_bits(adapter, number, o.bits_offset, o.bits_mask, BITS_CLEAR, o.no_checksum);
+         },
+     .help = "      -cb <offset> <bitmask>\n"
+             "           Clears bits in the EEPROM, specified in <bitmask>."},
+    {.spellings = {"-RW"},
+     .apply = parse_word_operands,
+     .name = "read_word",
+     .flag = &O::read_word,
+     .unflag = &O::write_word,
+     .operands = {{"word_offset", &O::word_offset}},
+     .run_order = 20,
+     .perform = [](const Options& o, AdapterRecord& adapter, uint16_t number,
+                   AddressTaken&) { return op_read_word(adapter, number, o.word_offset); },
+     .help = "      -rw <word>\n"
+             "           Reads <word> from the EEPROM."},
+    {.spellings = {"-SB"},
+     .apply = parse_word_operands,
+     .name = "set_bits",
+     .flag = &O::set_bits,
+     .unflag = &O::clear_bits,
+     .operands = {{"bits_offset", &O::bits_offset}, {"bits_mask", &O::bits_mask}},
+     .run_order = 50,
+     .perform =
+         [](const Options& o, AdapterRecord& adapter, uint16_t number, AddressTaken&) {
+             return op_change_bits(adapter, number, o.bits_offset, o.bits_mask, BITS_SET, o.no_checksum);
+         },
+     .help = "      -sb <offset> <bitmask>\n"
+             "           Sets bits in the EEPROM, specified in <bitmask>."},
+    {.spellings = {"-WW"},
+     .apply = parse_word_operands,
+     .name = "write_word",
+     .flag = &O::write_word,
+     .unflag = &O::read_word,
+     .operands = {{"word_offset", &O::word_offset}, {"word_value", &O::word_value}},
+     .run_order = 30,
+     .perform =
+         [](const Options& o, AdapterRecord& adapter, uint16_t number, AddressTaken&) {
+             return op_write_word(adapter, number, o.word_offset, o.word_value, o.no_checksum);
+         },
+     .help = "      -ww <word> <value>\n"
+             "           Writes <value> into <word> in EEPROM."},
+    {.spellings = {},
+     .apply = parse_positional,
+     .name = "image_and_address",
+     .flag = &O::image_and_address,
+     .run_order = 10,
+     .perform = program_image_and_address,
+     .help = "      <imagefile> <addrfile>\n"
+             "           Programs EEPROM with image from <imagefile> and MAC\n"
+             "           address from <addrfile>."},
+    {.spellings = {"-A", "-ADDRESS"},
+     .apply = parse_address_file,
+     .name = "address_only",
+     .flag = &O::address_only,
+     .run_order = 90,
+     .perform = program_address,
+     .help = "      -a <addrfile> or -address <addrfile>\n"
+             "           Programs the EEPROM with only the MAC address from\n"
+             "           the <addrfile> without changing the rest of the\n"
+             "           EEPROM.",
+     .help_break = HELP_MORE_PAGE},
+    {.spellings = {"-D", "-DATA"},
+     .apply = parse_image_file,
+     .name = "data_only",
+     .flag = &O::data_only,
+     .run_order = 100,
+     .perform = program_image,
+     .help = "      -d <imagefile> or -data <imagefile>\n"
+             "           Programs the EEPROM from the <imagefile> without\n"
+             "           changing the MAC address."},
+    // Programs through the address-only action (or the positional form's).
+    {.spellings = {"-MAC="},
+     .form = SWITCH_PREFIX,
+     .apply = parse_mac_address,
+     .help = "      <imagefile> -mac=macaddr\n"
+             "           Programs EEPROM with image from <imagefile> and MAC\n"
+             "           address of macaddr.\n"
+             "      -mac=macaddr\n"
+             "           Programs the EEPROM with only the MAC address of\n"
+             "           macaddr without changing the rest of the EEPROM."},
+    {.spellings = {"-DEVICE="}, .form = SWITCH_PREFIX, .apply = parse_refused},
 };
+const int SWITCH_COUNT = sizeof SWITCH_TABLE / sizeof SWITCH_TABLE[0];
+
+namespace {
 
 bool row_matches(const SwitchRow& row, const char* argument) {
-    if (row.prefix_length == 0) return arg_equals(argument, row.literal);
-    return arg_starts_with(argument, row.literal);
+    for (const char* spelling : row.spellings) {
+        if (spelling == nullptr) continue;
+        if (row.form == SWITCH_PREFIX ? arg_starts_with(argument, spelling) : arg_equals(argument, spelling))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -171,4 +204,19 @@ const SwitchRow* switch_find(const char* argument) {
         if (row_matches(row, argument)) return &row;
     }
     return nullptr;
+}
+
+const SwitchRow& switch_positional() {
+    for (const SwitchRow& row : SWITCH_TABLE) {
+        if (row.spellings[0] == nullptr) return row;
+    }
+    return SWITCH_TABLE[0];  // the table always has the positional row
+}
+
+const SwitchRow* switch_next_in_run_order(uint8_t after) {
+    const SwitchRow* next = nullptr;
+    for (const SwitchRow& row : SWITCH_TABLE) {
+        if (row.run_order > after && (next == nullptr || row.run_order < next->run_order)) next = &row;
+    }
+    return next;
 }

@@ -13,12 +13,18 @@ uint16_t checksum_for_image(const uint16_t* words, int size) {
     return static_cast<uint16_t>(CHECKSUM_TARGET - checksum_sum(words, size - 1));
 }
 
+namespace {
+
+// Too large for the stack of a small machine.
+uint16_t checksum_words[EEPROM_MAX_WORDS];
+
+}  // namespace
+
 uint16_t eeprom_compute_checksum(const EepromTarget& eeprom) {
     if (eeprom.size <= 0) return CHECKSUM_TARGET;
     const int16_t size = eeprom.size > EEPROM_MAX_WORDS ? EEPROM_MAX_WORDS : eeprom.size;
-    uint16_t words[EEPROM_MAX_WORDS];
-    eeprom_read_words(eeprom, 0, words, size);
-    return checksum_for_image(words, size);
+    eeprom_read_words(eeprom, 0, checksum_words, size);
+    return checksum_for_image(checksum_words, size);
 }
 
 uint16_t eeprom_read_checksum(const EepromTarget& eeprom) {

@@ -1,7 +1,7 @@
 #include "eeprom/microwire.h"
 
 #include "eeprom/microwire_bits.h"
-#include "platform/platform.h"
+#include "platform/timer.h"
 
 namespace {
 
@@ -12,44 +12,46 @@ struct WriteCodes {
 };
 
 WriteCodes write_codes(int16_t size) {
-    if (eeprom_address_bits(size) == 6) return {MW_EWEN_6BIT, MW_EWDS_6BIT, 9};
-    return {MW_EWEN_8BIT, MW_EWDS_8BIT, 11};
+    const int bits = eeprom_address_bits(size);
+    const int head_shift = bits - MW_CODE_HEAD_BITS;
+    const uint16_t enable = static_cast<uint16_t>(MW_EWEN_HEAD << head_shift);
+    const uint16_t disable =
+        static_cast<uint16_t>((MW_EWDS_HEAD << head_shift) | (MW_EWDS_FILL << (bits - MW_EWDS_FILL_SHIFT)));
+    return {enable, disable, MW_OPCODE_BITS + bits};
 }
 
 uint16_t address_mask(int16_t size) { return static_cast<uint16_t>((1u << eeprom_address_bits(size)) - 1); }
 
 // Ends the frame and leaves the part write-protected again: CS low between
 // frames, EWDS, then deselect.
-void end_write_frame(const EepromTarget& port, const WriteCodes& codes) {
-    mw_cs_pulse(port);
-    mw_shift_out(port, codes.disable, codes.code_bits);
-    mw_deselect(port);
+void end_write_frame(const EepromTarget& eeprom, const WriteCodes& codes) {
+    mw_cs_pulse(eeprom);
+    mw_shift_out(eeprom, codes.disable, codes.code_bits);
+    mw_deselect(eeprom);
 }
 
 // One bit step of the size probe, paced by the processor instead of the timer.
 void slow_pause() { cpu_spin(MW_SLOW_STEP_ROUNDS); }
 
 // Clocks out the 16 data bits that follow the probe's READ and drops them.
-void drain_data_slowly(const EepromTarget& port) {
-    uint32_t reg = reg_read(port.control, port.profile) & ~(MW_DI | MW_DO);
+void drain_data_slowly(const EepromTarget& eeprom) {
+    uint32_t reg = reg_read(eeprom.control, eeprom.profile) & ~(MW_DI | MW_DO);
     uint16_t discarded = 0;
     for (int i = 0; i < 16; ++i) {
         discarded = static_cast<uint16_t>(discarded << 1);
         reg |= MW_SK;
-        reg_write(port.control, reg, port.profile);
+        reg_write(eeprom.control, reg, eeprom.profile);
         slow_pause();
-        reg = reg_read(port.control, port.profile) & ~MW_DI;
+        reg = reg_read(eeprom.control, eeprom.profile) & ~MW_DI;
         if (reg & MW_DO) discarded |= 1;
         reg &= ~MW_SK;
-        reg_write(port.control, reg, port.profile);
+        reg_write(eeprom.control, reg, eeprom.profile);
         slow_pause();
     }
     (void)discarded;
 }
 
 }  // namespace
-
-int eeprom_address_bits(int16_t size) { return size == 64 ? 6 : 8; }
 
 void eeprom_read_words(const EepromTarget& eeprom, uint16_t first, uint16_t* words, int16_t count) {
     const int bits = eeprom_address_bits(eeprom.size);
@@ -107,7 +109,8 @@ int16_t eeprom_detect_size(const EepromTarget& eeprom) {
         reg_write(eeprom.control, reg, eeprom.profile);
         mw_clock(eeprom);
         reg = reg_read(eeprom.control, eeprom.profile);
-        if (size > 256) {
+        // The widest part answers after its last address bit.
+        if (size > (1 << EEPROM_MAX_ADDRESS_BITS)) {
             size = 0;
             break;
         }

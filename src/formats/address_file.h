@@ -19,7 +19,7 @@
 #include "formats/mac_text.h"
 #include "formats/text_file.h"
 #include "nic/adapter.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 constexpr const char* ADDRESS_LOG_NAME = "eelog.dat";
 constexpr char ADDRESS_USED_MARK = '/';

@@ -16,7 +16,7 @@ uint32_t append_digit(uint32_t number, int digit) {
 
 bool end_number(ImageParser& parser) {
     if (!parser.in_number) return true;
-    if (parser.count == IMAGE_WORDS) {
+    if (parser.count == EEPROM_MAX_WORDS) {
         parser.status = IMAGE_TOO_MANY_WORDS;
         return false;
     }

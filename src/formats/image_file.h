@@ -9,9 +9,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "eeprom/eeprom_parts.h"
 #include "formats/text_file.h"
 
-constexpr int IMAGE_WORDS = 256;  // the largest EEPROM
 constexpr uint8_t IMAGE_COMMENT_CHARS = 79;
 // A number's value saturates here before its low 16 bits are taken, so any
 // number above it gives 0xFFFF, however many digits it has.
@@ -24,9 +24,9 @@ enum ImageStatus : uint8_t {
 };
 
 struct ImageParser {
-    uint16_t words[IMAGE_WORDS];  // zero where the file gives no number
-    uint16_t count;               // numbers stored so far
-    uint32_t number;              // value of the digits read so far
+    uint16_t words[EEPROM_MAX_WORDS];  // zero where the file gives no number
+    uint16_t count;                    // numbers stored so far
+    uint32_t number;                   // value of the digits read so far
     bool in_number;
     uint8_t comment_left;  // characters the current comment may still swallow
     ImageStatus status;

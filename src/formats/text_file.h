@@ -13,7 +13,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 constexpr int TEXT_END = -1;         // the text is over
 constexpr int TEXT_READ_ERROR = -2;  // the file could not be read to its end

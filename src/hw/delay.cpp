@@ -1,6 +1,6 @@
 #include "hw/delay.h"
 
-#include "platform/platform.h"
+#include "platform/timer.h"
 
 void delay_clocks(uint16_t clocks) {
     const uint16_t target = static_cast<uint16_t>(2u * clocks);

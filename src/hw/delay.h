@@ -5,9 +5,9 @@
 
 #include <stdint.h>
 
-constexpr uint32_t TIMER_CLOCK_NS = 838;  // one input clock of the timer
+#include "platform/timer.h"
 
-// Waits n timer clocks (n x 838 ns); the counter falls by 2 per clock.
+// Waits n timer clocks (n x TIMER_CLOCK_NS); the counter falls by 2 per clock.
 void delay_clocks(uint16_t clocks);
 // Waits n microseconds, rounded to the nearest timer clock.
 void delay_us(uint16_t microseconds);

@@ -1,6 +1,7 @@
 #include "hw/reg.h"
 
-#include "platform/platform.h"
+#include "platform/phys_memory.h"
+#include "platform/ports.h"
 
 namespace {
 

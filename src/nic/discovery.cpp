@@ -11,15 +11,14 @@
 
 AdapterTable adapter_table;
 
+// One row per controller; a board of another controller gets a row here.
 const PciIdPair SupportedDeviceTable[SUPPORTED_DEVICE_ROWS] = {
-    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID}, {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
-    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID}, {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
-    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID}, {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
+    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
 };
 
+// The controllers whose EEPROM control register is reached through the I/O
+// window; every other supported one through the memory window.
 const PciIdPair IoProfileDeviceTable[IO_PROFILE_DEVICE_ROWS] = {
-    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
-    {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
     {SUPPORTED_VENDOR_ID, SUPPORTED_DEVICE_ID},
 };
 
@@ -32,29 +31,29 @@ bool table_has(const PciIdPair* rows, int count, uint32_t pci_id) {
     return false;
 }
 
-void enable_function(uint16_t bus, uint16_t device, uint16_t function) {
-    const int16_t mechanism = pci_state.mechanism;
-    uint32_t command = pci_config_read(bus, device, function, REG_COMMAND, mechanism);
-    if (!(command & COMMAND_BUS_MASTER)) {
-        command |= COMMAND_BUS_MASTER;
-        pci_config_write(bus, device, function, REG_COMMAND, mechanism, command);
+void enable_function(const PciAccess& pci, uint16_t bus, uint16_t device, uint16_t function) {
+    uint32_t command = pci_config_read(pci, bus, device, function, PCI_REG_COMMAND);
+    if (!(command & PCI_COMMAND_BUS_MASTER)) {
+        command |= PCI_COMMAND_BUS_MASTER;
+        pci_config_write(pci, bus, device, function, PCI_REG_COMMAND, command);
     }
-    if ((command & (COMMAND_IO | COMMAND_MEMORY)) != (COMMAND_IO | COMMAND_MEMORY)) {
-        command |= COMMAND_IO | COMMAND_MEMORY;
-        pci_config_write(bus, device, function, REG_COMMAND, mechanism, command);
+    if ((command & (PCI_COMMAND_IO | PCI_COMMAND_MEMORY)) != (PCI_COMMAND_IO | PCI_COMMAND_MEMORY)) {
+        command |= PCI_COMMAND_IO | PCI_COMMAND_MEMORY;
+        pci_config_write(pci, bus, device, function, PCI_REG_COMMAND, command);
     }
 }
 
 // Records each supported function the scan finds in the next free slot.
-bool record_supported(void* context, uint16_t bus, uint16_t device, uint16_t function, uint32_t id) {
+bool record_supported(void* context, const PciAccess& pci, uint16_t bus, uint16_t device, uint16_t function,
+                      uint32_t id) {
     if (!is_supported_device(id)) return false;
     uint16_t& record_count = *static_cast<uint16_t*>(context);
     // A ninth adapter is neither switched on nor recorded: there is no record
     // for it.
     if (record_count < MAX_ADAPTERS) {
         AdapterRecord& record = adapter_table.records[record_count++];
-        fill_adapter_record(record, id, bus, device, function);
-        format_table_line(record);
+        fill_adapter_record(pci, record, id, bus, device, function);
+        format_table_line(record, record_count);
     }
     return true;
 }
@@ -65,8 +64,9 @@ bool is_supported_device(uint32_t pci_id) { return table_has(SupportedDeviceTabl
 
 bool is_io_profile_device(uint32_t pci_id) { return table_has(IoProfileDeviceTable, IO_PROFILE_DEVICE_ROWS, pci_id); }
 
-void fill_adapter_record(AdapterRecord& record, uint32_t pci_id, uint16_t bus, uint16_t device, uint16_t function) {
-    enable_function(bus, device, function);
+void fill_adapter_record(const PciAccess& pci, AdapterRecord& record, uint32_t pci_id, uint16_t bus, uint16_t device,
+                         uint16_t function) {
+    enable_function(pci, bus, device, function);
     record.pci_id = pci_id;
     record.bus_number = static_cast<uint8_t>(bus);
     record.device_number = static_cast<uint8_t>(device);
@@ -76,12 +76,11 @@ void fill_adapter_record(AdapterRecord& record, uint32_t pci_id, uint16_t bus, u
     // tested on the virtual PC.
     const bool io_profile = is_io_profile_device(pci_id);
     if (io_profile) {
-        record.base_address = pci_config_read(bus, device, function, REG_IO_BAR, pci_state.mechanism) & IO_BAR_MASK;
+        record.base_address = pci_config_read(pci, bus, device, function, REG_IO_BAR) & PCI_IO_BAR_MASK;
         record.eeprom.profile = IO_CONTROL_PROFILE;
         record.eeprom.control = record.base_address + IO_CONTROL_OFFSET;
     } else {
-        record.base_address =
-            pci_config_read(bus, device, function, REG_MEMORY_BAR, pci_state.mechanism) & MEMORY_BAR_MASK;
+        record.base_address = pci_config_read(pci, bus, device, function, REG_MEMORY_BAR) & PCI_MEMORY_BAR_MASK;
         record.eeprom.profile = MEMORY_CONTROL_PROFILE;
         record.eeprom.control = record.base_address + MEMORY_CONTROL_OFFSET;
     }

@@ -7,8 +7,6 @@
 
 namespace {
 
-uint16_t table_line_counter = 0;
-
 // Reads `count` words one at a time, each split into its low and high byte.
 void read_word_bytes(const AdapterRecord& record, uint16_t first, int count, uint8_t* bytes) {
     for (int k = 0; k < count; ++k) {
@@ -37,10 +35,9 @@ void read_pwa_into_record(AdapterRecord& record) {
     format_identity_texts(record);
 }
 
-void format_table_line(AdapterRecord& record) {
-    ++table_line_counter;
+void format_table_line(AdapterRecord& record, uint16_t number) {
     char line[84];
-    fmt_format(line, sizeof line, "\n %i   %X   %02X   %04X-%04X      %12s     %10s  %3i   %04X", table_line_counter,
+    fmt_format(line, sizeof line, "\n %i   %X   %02X   %04X-%04X      %12s     %10s  %3i   %04X", number,
                record.bus_number, record.device_number, pci_id_vendor(record.pci_id), pci_id_device(record.pci_id),
                record.mac_text, record.pwa_text, record.eeprom.size, record.checksum_word);
     fmt_format(record.table_line, sizeof record.table_line, "%s", line);
@@ -50,5 +47,3 @@ void print_adapter_table(const AdapterTable& table, int count) {
     for (int i = 0; i < count; ++i) out_printf("%s", table.records[i].table_line);
     out_printf("\n\n");
 }
-
-void reset_table_line_counter() { table_line_counter = 0; }

@@ -11,10 +11,8 @@ void read_mac_into_record(AdapterRecord& record);
 // Rewrites mac_text and pwa_text from the bytes the record holds.
 void format_identity_texts(AdapterRecord& record);
 void read_pwa_into_record(AdapterRecord& record);
-// Formats the next line of the table; lines are numbered 1, 2, ... in the
-// order they are formatted, which is the order of discovery.
-void format_table_line(AdapterRecord& record);
+// Formats the record's line of the table, under the number the operator
+// knows the adapter by (slot + 1).
+void format_table_line(AdapterRecord& record, uint16_t number);
 // Prints the lines of records 0 to count - 1, then two line ends.
 void print_adapter_table(const AdapterTable& table, int count);
-// Forgets the lines formatted so far (a new run starts numbering at 1).
-void reset_table_line_counter();

@@ -1,23 +1,17 @@
 // The controller's register windows as discovery finds them: which BAR holds
 // which window, where the EEPROM control register sits in it, and how it is
-// reached. The control register's Microwire bits are in eeprom/microwire.h.
+// reached. The control register's Microwire bits are in
+// eeprom/microwire_bits.h.
 #pragma once
 
 #include <stdint.h>
 
 #include "hw/reg.h"
+#include "pci/config_space.h"
 
-// Configuration registers.
-constexpr uint16_t REG_COMMAND = 0x04;
-constexpr uint16_t REG_MEMORY_BAR = 0x10;  // BAR 0: the memory window
-constexpr uint16_t REG_IO_BAR = 0x14;      // BAR 1: the I/O window
-
-constexpr uint32_t COMMAND_IO = 0x0001;
-constexpr uint32_t COMMAND_MEMORY = 0x0002;
-constexpr uint32_t COMMAND_BUS_MASTER = 0x0004;
-
-constexpr uint32_t IO_BAR_MASK = 0xFFFC;
-constexpr uint32_t MEMORY_BAR_MASK = 0xFFFFFFF0;
+// Which BAR holds which window (pci/config_space.h has the registers).
+constexpr uint16_t REG_MEMORY_BAR = PCI_REG_BAR0;  // the memory window
+constexpr uint16_t REG_IO_BAR = PCI_REG_BAR1;      // the I/O window
 
 // The EEPROM control register: a byte in the I/O window, a dword in the
 // memory window.

@@ -2,6 +2,7 @@
 
 #include "base/fmt.h"
 #include "formats/address_file.h"
+#include "platform/process.h"
 
 namespace {
 

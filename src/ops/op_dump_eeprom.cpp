@@ -1,7 +1,9 @@
 #include "ops/op_dump_eeprom.h"
 
+#include "base/fmt.h"
 #include "base/out.h"
 #include "eeprom/microwire.h"
+#include "formats/mac_text.h"
 #include "formats/text_file.h"
 #include "ops/file_messages.h"
 #include "ops/op_guard.h"
@@ -16,6 +18,12 @@ uint16_t words[EEPROM_MAX_WORDS];
 TextWriter dump;
 
 }  // namespace
+
+void op_dump_file_name(const AdapterRecord& record, char (&name)[DUMP_NAME_CHARS + 1]) {
+    const char* mac = record.mac_text + (MAC_TEXT_DIGITS - DUMP_NAME_DIGITS);
+    fmt_format(name, sizeof name, "%c%c%c%c%c%c%c%c%s", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5], mac[6], mac[7],
+               DUMP_NAME_EXTENSION);
+}
 
 uint16_t op_dump_eeprom(const AdapterRecord& record, uint16_t number, const char* file_name) {
     const uint16_t checked = op_check_eeprom(record, number);

@@ -22,12 +22,16 @@ uint16_t read_image(uint16_t number, const char* file_name) {
     const ImageStatus status = image_parse(reader, image);
     text_close_read(reader);
     if (status == IMAGE_OK) return OP_OK;
-    out_printf(status == IMAGE_READ_ERROR ? MSG_FILE_READ_ERROR : MSG_IMAGE_TOO_LONG, number, file_name);
+    if (status == IMAGE_READ_ERROR) {
+        out_printf(MSG_FILE_READ_ERROR, number, file_name);
+    } else {
+        out_printf(MSG_IMAGE_TOO_LONG, number, file_name, EEPROM_MAX_WORDS);
+    }
     return OP_FILE_PROBLEM;
 }
 
 bool write_image(const EepromTarget& eeprom) {
-    const int last = eeprom.size < IMAGE_WORDS ? eeprom.size : IMAGE_WORDS;
+    const int last = eeprom.size < EEPROM_MAX_WORDS ? eeprom.size : EEPROM_MAX_WORDS;
     const int count = last > WORD_IMAGE_FIRST ? last - WORD_IMAGE_FIRST : 0;
     return op_write_words_and_checksum(eeprom, WORD_IMAGE_FIRST, image.words + WORD_IMAGE_FIRST, count);
 }

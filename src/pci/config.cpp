@@ -1,8 +1,7 @@
 #include "pci/config.h"
 
-#include "platform/platform.h"
-
-PciConfigState pci_state;
+#include "platform/console.h"
+#include "platform/ports.h"
 
 namespace {
 
@@ -27,31 +26,31 @@ uint16_t select_config_register(uint16_t bus, uint16_t device, uint16_t function
 
 }  // namespace
 
-void pci_detect_mechanism() {
-    pci_state.saved_port_byte = port_in8(PCI_CONFIG_ADDRESS);
+void pci_detect_mechanism(PciAccess& pci) {
+    pci.saved_port_byte = port_in8(PCI_CONFIG_ADDRESS);
     port_out8(PCI_CONFIG_ADDRESS, MECH2_PROBE);
     console_key_status_pause();
     if (port_in8(PCI_CONFIG_ADDRESS) == MECH2_PROBE) {
-        pci_state.devices_per_bus = 16;
-        pci_state.mechanism = 2;
+        pci.devices_per_bus = 16;
+        pci.mechanism = 2;
         port_out8(PCI_CONFIG_ADDRESS, MECH2_KEY_OPEN);
     } else {
-        pci_state.devices_per_bus = 32;
-        pci_state.mechanism = 1;
+        pci.devices_per_bus = 32;
+        pci.mechanism = 1;
     }
 }
 
-uint32_t pci_config_read(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg, int16_t mechanism) {
-    const uint32_t value = port_in32(select_config_register(bus, device, function, reg, mechanism));
-    if (read_observer != nullptr) read_observer(PciConfigRead{bus, device, function, reg, mechanism, value});
+uint32_t pci_config_read(const PciAccess& pci, uint16_t bus, uint16_t device, uint16_t function, uint16_t reg) {
+    const uint32_t value = port_in32(select_config_register(bus, device, function, reg, pci.mechanism));
+    if (read_observer != nullptr) read_observer(PciConfigRead{bus, device, function, reg, pci.mechanism, value});
     return value;
 }
 
 void pci_observe_config_reads(PciConfigReadObserver observer) { read_observer = observer; }
 
-void pci_config_write(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg, int16_t mechanism,
+void pci_config_write(const PciAccess& pci, uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
                       uint32_t value) {
-    port_out32(select_config_register(bus, device, function, reg, mechanism), value);
+    port_out32(select_config_register(bus, device, function, reg, pci.mechanism), value);
 }
 
-void pci_restore_address_port() { port_out8(PCI_CONFIG_ADDRESS, pci_state.saved_port_byte); }
+void pci_restore_address_port(const PciAccess& pci) { port_out8(PCI_CONFIG_ADDRESS, pci.saved_port_byte); }

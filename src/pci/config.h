@@ -10,22 +10,22 @@ constexpr uint16_t PCI_CONFIG_FORWARD = 0xCFA;
 constexpr uint16_t PCI_CONFIG_DATA = 0xCFC;
 constexpr uint16_t PCI_MECH2_WINDOW = 0xC000;
 
-struct PciConfigState {
+// How configuration space is reached on this machine: filled by detection,
+// handed to every access.
+struct PciAccess {
     int16_t mechanism;         // 2 selects mechanism 2, anything else mechanism 1
     uint16_t devices_per_bus;  // 16 under mechanism 2, 32 under mechanism 1
     uint8_t saved_port_byte;   // what 0xCF8 held before detection wrote to it
 };
 
-extern PciConfigState pci_state;
-
-// Probes port 0xCF8 for mechanism 2 and fills pci_state.
-void pci_detect_mechanism();
+// Probes port 0xCF8 for mechanism 2 and fills the record.
+void pci_detect_mechanism(PciAccess& pci);
 // One aligned dword; the register offset is forced down to a multiple of 4.
-uint32_t pci_config_read(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg, int16_t mechanism);
-void pci_config_write(uint16_t bus, uint16_t device, uint16_t function, uint16_t reg, int16_t mechanism,
+uint32_t pci_config_read(const PciAccess& pci, uint16_t bus, uint16_t device, uint16_t function, uint16_t reg);
+void pci_config_write(const PciAccess& pci, uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
                       uint32_t value);
 // Puts back the byte port 0xCF8 held before detection.
-void pci_restore_address_port();
+void pci_restore_address_port(const PciAccess& pci);
 
 // One configuration read as it happened.
 struct PciConfigRead {

@@ -1,15 +1,11 @@
 #include "pci/scan.h"
 
 #include "pci/config.h"
-#include "platform/platform.h"
+#include "pci/config_space.h"
+#include "platform/ports.h"
 
 namespace {
 
-constexpr uint16_t REG_ID = 0x00;
-constexpr uint16_t REG_CLASS = 0x08;
-constexpr uint16_t REG_HEADER_TYPE = 0x0E;              // read as the dword at 0x0C
-constexpr uint32_t HEADER_MULTI_FUNCTION = 0x00800000;  // bit 7 of the header-type byte
-constexpr uint32_t NO_FUNCTION = 0xFFFFFFFF;
 // Configuration addresses carry 8 bits of bus number: a bus past this one
 // would wrap to bus 0 and list every card again.
 constexpr uint16_t LAST_BUS = 255;
@@ -18,6 +14,7 @@ constexpr uint16_t LAST_BUS = 255;
 struct ScanState {
     PciFunctionVisitor visit;
     void* context;
+    PciAccess pci;
     bool found;
     int32_t bus_limit;  // wide enough for a bridge in every function
 };
@@ -29,21 +26,21 @@ bool is_bridge(uint32_t class_dword) {
 }
 
 void visit_function(ScanState& scan, uint16_t bus, uint16_t device, uint16_t function, uint32_t id) {
-    if (scan.visit(scan.context, bus, device, function, id)) scan.found = true;
-    if (is_bridge(pci_config_read(bus, device, function, REG_CLASS, pci_state.mechanism))) ++scan.bus_limit;
+    if (scan.visit(scan.context, scan.pci, bus, device, function, id)) scan.found = true;
+    if (is_bridge(pci_config_read(scan.pci, bus, device, function, PCI_REG_CLASS))) ++scan.bus_limit;
 }
 
 void scan_device(ScanState& scan, uint16_t bus, uint16_t device) {
     for (uint16_t function = 0; function < FUNCTIONS_PER_DEVICE; ++function) {
-        const uint32_t id = pci_config_read(bus, device, function, REG_ID, pci_state.mechanism);
-        if (id == NO_FUNCTION) {
+        const uint32_t id = pci_config_read(scan.pci, bus, device, function, PCI_REG_ID);
+        if (id == PCI_NO_FUNCTION) {
             if (function == 0) return;
             continue;
         }
         visit_function(scan, bus, device, function, id);
         if (function == 0) {
-            const uint32_t header = pci_config_read(bus, device, 0, REG_HEADER_TYPE, pci_state.mechanism);
-            if (!(header & HEADER_MULTI_FUNCTION)) return;
+            const uint32_t header = pci_config_read(scan.pci, bus, device, 0, PCI_REG_HEADER_TYPE);
+            if (!(header & PCI_HEADER_MULTI_FUNCTION)) return;
         }
     }
 }
@@ -53,21 +50,21 @@ void scan_pass(ScanState& scan) {
     // but never past the last bus there is.
     for (uint16_t bus = 0; bus <= LAST_BUS && static_cast<int32_t>(bus) < scan.bus_limit; ++bus) {
         if (bus == 0) --scan.bus_limit;
-        for (uint16_t device = 0; device < pci_state.devices_per_bus; ++device) scan_device(scan, bus, device);
+        for (uint16_t device = 0; device < scan.pci.devices_per_bus; ++device) scan_device(scan, bus, device);
     }
 }
 
 }  // namespace
 
 void pci_scan(PciFunctionVisitor visit, void* context) {
-    ScanState scan{visit, context, false, INITIAL_BUS_LIMIT};
+    ScanState scan{visit, context, {}, false, INITIAL_BUS_LIMIT};
     if (!platform_has_pci()) return;
-    pci_detect_mechanism();
-    while (pci_state.mechanism > 0 && !scan.found) {
+    pci_detect_mechanism(scan.pci);
+    while (scan.pci.mechanism > 0 && !scan.found) {
         scan_pass(scan);
-        --pci_state.mechanism;
-        pci_state.devices_per_bus = 32;
-        pci_restore_address_port();
+        --scan.pci.mechanism;
+        scan.pci.devices_per_bus = 32;
+        pci_restore_address_port(scan.pci);
     }
-    pci_restore_address_port();
+    pci_restore_address_port(scan.pci);
 }

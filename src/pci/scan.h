@@ -5,13 +5,17 @@
 
 #include <stdint.h>
 
+#include "pci/config.h"
+
 constexpr int16_t INITIAL_BUS_LIMIT = 32;
 constexpr uint16_t FUNCTIONS_PER_DEVICE = 8;
 
 // Called for each function that answers, with its vendor and device ID;
 // returns true when the function is one the caller looks for, so that no
 // further pass is made.
-using PciFunctionVisitor = bool (*)(void* context, uint16_t bus, uint16_t device, uint16_t function, uint32_t id);
+// The access record is the one the pass reads the function with.
+using PciFunctionVisitor = bool (*)(void* context, const PciAccess& pci, uint16_t bus, uint16_t device,
+                                    uint16_t function, uint32_t id);
 
 // Scans nothing on a machine that has no PCI. A PCI-to-PCI or host bridge
 // raises the number of buses scanned by one.

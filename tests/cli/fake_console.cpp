@@ -2,7 +2,8 @@
 
 #include <string.h>
 
-#include "platform/platform.h"
+#include "platform/console.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ std::string captured;
 void console_write(const char* text, size_t length) { captured.append(text, length); }
 
 void console_wait_key() { captured += KEY_WAIT_MARK; }
+
+// One program at a time, as on DOS.
+uint32_t process_run_number() { return 0; }
 
 ParseOutcome run_parser(const std::vector<std::string>& arguments, uint8_t adapter_count) {
     // Each argument in its own exactly sized buffer, as the C runtime hands

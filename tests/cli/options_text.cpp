@@ -1,39 +1,14 @@
 #include "options_text.h"
 
+#include <vector>
+
+#include "cli/switch_table.h"
+
 namespace {
 
-struct FlagField {
-    const char* name;
-    uint8_t Options::*field;
-};
-
-struct WordField {
-    const char* name;
-    uint16_t Options::*field;
-};
-
-constexpr FlagField FLAG_FIELDS[] = {
-    {"image_and_address", &Options::image_and_address},
-    {"address_with_image", &Options::address_with_image},
-    {"read_word", &Options::read_word},
-    {"write_word", &Options::write_word},
-    {"clear_bits", &Options::clear_bits},
-    {"set_bits", &Options::set_bits},
-    {"dump", &Options::dump},
-    {"no_checksum", &Options::no_checksum},
-};
-
-constexpr FlagField LATER_FLAG_FIELDS[] = {
-    {"address_only", &Options::address_only},
-    {"data_only", &Options::data_only},
-};
-
-constexpr WordField WORD_FIELDS[] = {
-    {"word_offset", &Options::word_offset},
-    {"word_value", &Options::word_value},
-    {"bits_offset", &Options::bits_offset},
-    {"bits_mask", &Options::bits_mask},
-};
+// The one flag no switch row owns: whether the positional form's address is
+// still the run's, printed beside the form's own flag.
+constexpr const char* POSITIONAL_SOURCE_NAME = "address_with_image";
 
 void append(std::string& text, const std::string& item) {
     if (!text.empty()) text += ' ';
@@ -57,6 +32,22 @@ void append_text(std::string& text, const char* name, const char (&field)[OPTION
     }
 }
 
+void append_option_bits(std::string& text, const Options& options) {
+    for (int bit = 0; bit < OPTION_BIT_COUNT; ++bit) {
+        const OptionSetting setting = options.option_bits[bit];
+        if (setting == OPTION_UNCHANGED) continue;
+        append(text, std::string(OPTION_BITS[bit].name) + (setting == OPTION_ENABLE ? "_enable" : "_disable"));
+    }
+}
+
+// Whether a row earlier in the run order already took an operand's field.
+bool listed(const std::vector<const SwitchOperand*>& operands, const SwitchOperand& operand) {
+    for (const SwitchOperand* known : operands) {
+        if (known->field == operand.field) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string options_text(const Options& options) {
@@ -66,15 +57,24 @@ std::string options_text(const Options& options) {
         if (value == 1) append(text, "selected[" + std::to_string(slot) + "]");
         if (value > 1) append(text, "selected[" + std::to_string(slot) + "]=" + std::to_string(value));
     }
-    for (const FlagField& flag : FLAG_FIELDS) append_number(text, flag.name, options.*flag.field, true);
-    // Each option bit as "<name>_enable" or "<name>_disable".
-    for (int bit = 0; bit < OPTION_BIT_COUNT; ++bit) {
-        const OptionSetting setting = options.option_bits[bit];
-        if (setting == OPTION_UNCHANGED) continue;
-        append(text, std::string(OPTION_BITS[bit].name) + (setting == OPTION_ENABLE ? "_enable" : "_disable"));
+    // Flags in the run order of their rows, the option bits at their place,
+    // each as "<name>_enable" or "<name>_disable".
+    bool toggles_shown = false;
+    std::vector<const SwitchOperand*> operands;
+    for (const SwitchRow* row = switch_next_in_run_order(0); row != nullptr;
+         row = switch_next_in_run_order(row->run_order)) {
+        if (!toggles_shown && row->run_order > RUN_ORDER_OPTION_BITS) {
+            append_option_bits(text, options);
+            toggles_shown = true;
+        }
+        append_number(text, row->name, options.*row->flag, true);
+        if (row == &switch_positional()) append_number(text, POSITIONAL_SOURCE_NAME, options.address_with_image, true);
+        for (const SwitchOperand& operand : row->operands) {
+            if (operand.field != nullptr && !listed(operands, operand)) operands.push_back(&operand);
+        }
     }
-    for (const FlagField& flag : LATER_FLAG_FIELDS) append_number(text, flag.name, options.*flag.field, true);
-    for (const WordField& word : WORD_FIELDS) append_number(text, word.name, options.*word.field, false);
+    if (!toggles_shown) append_option_bits(text, options);
+    for (const SwitchOperand* operand : operands) append_number(text, operand->name, options.*operand->field, false);
     append_text(text, "image_file", options.image_file);
     append_text(text, "address_operand", options.address_operand);
     append_number(text, "mac_from_command_line", options.mac_from_command_line, true);

@@ -1,4 +1,5 @@
-// Options written out as the fields that are not zero, in declaration order,
+// Options written out as the fields that are not zero: selected slots, the
+// flags and word operands in the run order of their switches, the texts,
 // so that a test names what it expects and a failure shows what differs.
 #pragma once
 

@@ -175,7 +175,7 @@ TEST_P(CaptureReplay, ModelDoMatchesThePart) {
     const DecodedReads reads = decode_reads(states, address_bits, c.words);
     EXPECT_TRUE(reads.conflicts.empty()) << reads.conflicts.front();
     ASSERT_GT(reads.read_frames, 0);
-    uint16_t words[EEPROM93_MAX_WORDS];
+    uint16_t words[EEPROM_MAX_WORDS];
     for (uint16_t& word : words) word = 0xFFFF;
     for (const auto& [address, value] : reads.words) words[address] = value;
 

@@ -119,8 +119,8 @@ TEST(StCaptureReplay, HostClockRunsTheModelThroughEveryCommand) {
 
     Eeprom93Config config = eeprom93_default_config(WORDS);
     config.faults.program_ns = PROGRAM_NS;
-    uint16_t words[EEPROM93_MAX_WORDS];
-    for (int i = 0; i < EEPROM93_MAX_WORDS; ++i) words[i] = i < 4 ? PATTERN : 0xFFFF;
+    uint16_t words[EEPROM_MAX_WORDS];
+    for (int i = 0; i < EEPROM_MAX_WORDS; ++i) words[i] = i < 4 ? PATTERN : 0xFFFF;
     Eeprom93 chip;
     eeprom93_init(chip, config, words);
     const std::vector<FrameOutput> output = run(chip, states);

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(BitStrings, ProgramCommand, ::testing::ValuesIn(PROGRAM
 
 TEST(ProgramCommand, WriteErasesByItself) {
     Eeprom93 chip;
-    const uint16_t zeros[EEPROM93_MAX_WORDS] = {};
+    const uint16_t zeros[EEPROM_MAX_WORDS] = {};
     eeprom93_init(chip, eeprom93_default_config(64), zeros);
     WireHost host(chip);
     host.frame(ewen_bits(6));

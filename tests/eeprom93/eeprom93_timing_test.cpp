@@ -99,7 +99,7 @@ class TimingViolation : public ::testing::TestWithParam<TimingCase> {};
 TEST_P(TimingViolation, CaughtAlone) {
     const TimingCase& c = GetParam();
     Eeprom93 chip;
-    uint16_t words[EEPROM93_MAX_WORDS] = {TOP_BIT_SET};
+    uint16_t words[EEPROM_MAX_WORDS] = {TOP_BIT_SET};
     eeprom93_init(chip, config_for("2.5V"), words);
     c.run(chip);
     ASSERT_GT(chip.violation_count, 0u);

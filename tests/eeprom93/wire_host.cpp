@@ -93,8 +93,8 @@ bool WireHost::read_do() {
 }
 
 void init_counting(Eeprom93& chip, int words, uint16_t base, const Eeprom93Config* config) {
-    uint16_t initial[EEPROM93_MAX_WORDS];
-    for (int i = 0; i < EEPROM93_MAX_WORDS; ++i) initial[i] = static_cast<uint16_t>(base + i);
+    uint16_t initial[EEPROM_MAX_WORDS];
+    for (int i = 0; i < EEPROM_MAX_WORDS; ++i) initial[i] = static_cast<uint16_t>(base + i);
     const Eeprom93Config chosen = config != nullptr ? *config : eeprom93_default_config(words);
     eeprom93_init(chip, chosen, initial);
 }
@@ -154,7 +154,7 @@ int detect_size(WireHost& host) {
     for (;;) {
         size *= 2;
         host.send("0");
-        if (size > EEPROM93_MAX_WORDS) {
+        if (size > EEPROM_MAX_WORDS) {
             size = 0;
             break;
         }

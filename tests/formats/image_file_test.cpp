@@ -65,8 +65,8 @@ TEST_P(ImageParseTest, GivesTheNumbersInOrderAndZeroBeyond) {
     ASSERT_EQ(image_parse_bytes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), parser), IMAGE_OK);
     EXPECT_EQ(parser.count, c.words.size());
     std::vector<uint16_t> expected = c.words;
-    expected.resize(IMAGE_WORDS, 0);
-    EXPECT_EQ(std::vector<uint16_t>(parser.words, parser.words + IMAGE_WORDS), expected);
+    expected.resize(EEPROM_MAX_WORDS, 0);
+    EXPECT_EQ(std::vector<uint16_t>(parser.words, parser.words + EEPROM_MAX_WORDS), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ImageParseTest, ::testing::ValuesIn(IMAGE_CASES),
@@ -77,7 +77,7 @@ TEST(ImageRefusalTest, MoreNumbersThanAnyEepromHasWordsIsRefused) {
     const std::string bytes = numbers(257);
     EXPECT_EQ(image_parse_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), parser),
               IMAGE_TOO_MANY_WORDS);
-    EXPECT_EQ(parser.count, IMAGE_WORDS);
+    EXPECT_EQ(parser.count, EEPROM_MAX_WORDS);
 }
 
 TEST(ImageRefusalTest, AReadErrorIsNotAnEndOfFile) {

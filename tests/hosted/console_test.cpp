@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/platform.h"
+#include "platform/console.h"
 #include "platforms/hosted/console_hooks.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "temp_dir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "hw/delay.h"
 #include "hw/reg.h"
 #include "machine_json.h"
-#include "platform/platform.h"
+#include "platform/timer.h"
 #include "sim_fixture.h"
 
 using namespace testing_support;

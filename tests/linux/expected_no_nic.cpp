@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         record.device_number = static_cast<uint8_t>(hex_argument(argv[3]));
         record.pci_id = static_cast<uint32_t>(hex_argument(argv[4]) | hex_argument(argv[5]) << 16);
         format_identity_texts(record);
-        format_table_line(record);
+        format_table_line(record, 1);
         print_banner();
         printf("%s%s%s\n\nType 'keston -?' for HELP.\n", TABLE_HEADER, TABLE_RULE, record.table_line);
         return 0;

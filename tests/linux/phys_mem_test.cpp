@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/phys_memory.h"
 #include "platforms/x86/bios32.h"
 #include "temp_dir.h"
 

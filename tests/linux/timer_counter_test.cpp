@@ -32,13 +32,13 @@ TEST_F(TimerCounterTest, FirstReadingReturnsAtOnceAndLaterOnesWaitOneClock) {
     const uint64_t first_time = fake_now;
     EXPECT_EQ(first, 0);
     const uint16_t second = timer_counter_read(counter, fake_clock);
-    EXPECT_GE(fake_now - first_time, TIMER_COUNTER_CLOCK_NS);
+    EXPECT_GE(fake_now - first_time, TIMER_CLOCK_NS);
     EXPECT_EQ(static_cast<uint16_t>(first - second), TIMER_COUNTER_UNITS_PER_CLOCK);
 }
 
 TEST_F(TimerCounterTest, CountsDownByTwoPerClockAcrossTheReload) {
     timer_counter_read(counter, fake_clock);
-    fake_step = 3 * TIMER_COUNTER_CLOCK_NS;  // one look, three whole clocks
+    fake_step = 3 * TIMER_CLOCK_NS;  // one look, three whole clocks
     EXPECT_EQ(timer_counter_read(counter, fake_clock), 65530);
 }
 
@@ -57,8 +57,7 @@ TEST_F(TimerCounterTest, PausesNeverEndEarly) {
             uint16_t current = start;
             while (static_cast<uint16_t>(start - current) < 2u * clocks)
                 current = timer_counter_read(fresh, fake_clock);
-            EXPECT_GE(fake_now - begin, clocks * TIMER_COUNTER_CLOCK_NS)
-                << "step " << step << " ns, " << clocks << " clocks";
+            EXPECT_GE(fake_now - begin, clocks * TIMER_CLOCK_NS) << "step " << step << " ns, " << clocks << " clocks";
         }
     }
 }

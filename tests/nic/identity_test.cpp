@@ -27,11 +27,10 @@ AdapterRecord worked_example_record() {
 }
 
 TEST(TableLineTest, WorkedExampleStandsUnderTheHeader) {
-    reset_table_line_counter();
     AdapterRecord first = worked_example_record();
     AdapterRecord second = worked_example_record();
-    format_table_line(first);
-    format_table_line(second);
+    format_table_line(first, 1);
+    format_table_line(second, 2);
     EXPECT_STREQ(second.mac_text, "021122334455");
     EXPECT_STREQ(second.pwa_text, "345612-001");
     const std::string line = second.table_line;
@@ -56,11 +55,10 @@ TEST(TableLineTest, SizeAndBusWidths) {
         size_t visible_length;
     } cases[] = {{0, 256, "  256   ", 68}, {0, 64, "   64   ", 68}, {0, 0, "    0   ", 68}, {0x1F, 64, " 1F   0B", 69}};
     for (const auto& c : cases) {
-        reset_table_line_counter();
         AdapterRecord record = worked_example_record();
         record.bus_number = c.bus;
         record.eeprom.size = c.size;
-        format_table_line(record);
+        format_table_line(record, 1);
         const std::string line = record.table_line;
         EXPECT_NE(line.find(c.piece), std::string::npos) << line;
         EXPECT_EQ(line.size() - 1, c.visible_length) << line;

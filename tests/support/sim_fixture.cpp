@@ -1,8 +1,6 @@
 #include "sim_fixture.h"
 
 #include "nic/adapter.h"
-#include "nic/identity.h"
-#include "pci/config.h"
 #include "platforms/sim/session.h"
 #include "sim/vpc/machine_file.h"
 
@@ -12,8 +10,6 @@ void SimFixture::load(const nlohmann::json& description) {
     machine.bus_log = &log;
     vpc::session_attach(&machine);
     adapter_table = AdapterTable{};
-    pci_state = PciConfigState{};
-    reset_table_line_counter();
 }
 
 void SimFixture::TearDown() { vpc::session_attach(nullptr); }
