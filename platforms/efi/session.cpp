@@ -1,6 +1,7 @@
 #include "platforms/efi/session.h"
 
-#include "platform/platform.h"
+#include "platform/console.h"
+#include "platform/files.h"
 #include "platforms/efi/command_file.h"
 #include "platforms/efi/command_line.h"
 #include "platforms/efi/line_editor.h"

@@ -18,7 +18,7 @@ constexpr const char* PROGRAM_NAME = "KESTON";
 // anything is scanned or written.
 int run_line(int argc, char** argv, bool too_long) {
     if (too_long) {
-        out_text(MESSAGE_BAD_PARAMETER);
+        out_text(MSG_BAD_PARAMETER);
         return EXIT_BAD_PARAMETER;
     }
     return keston_run(argc, argv);
