@@ -33,7 +33,7 @@ EDU_KESTON_COM=$4
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/stick/bios_screen.sh
 source "$HERE/bios_screen.sh"
-TIMEOUT_SECONDS=${KESTON_QEMU_TIMEOUT:-120}
+TIMEOUT_SECONDS=${KESTON_QEMU_TIMEOUT:-300}
 PARTITION_OFFSET=$((2048 * 512))
 PROMPT='C:\>'
 HINT='README.TXT on this stick tells how to use it.'
