@@ -91,8 +91,9 @@ stick_stop
 echo "boot and ${#typed_lines[@]} typed runs: $((SECONDS - started)) s"
 
 # What came before the first prompt: the banner and the plain run's table,
-# no Shell.
-before=$(stick_console | sed "/$PROMPT_LINE/q")
+# no Shell. (sed reads the whole console: a reader that quit early would
+# end the console's pipeline with SIGPIPE, and the script with it.)
+before=$(stick_console | sed -n "1,/$PROMPT_LINE/p")
 grep -q -F '[KESTON ver ' <<<"$before" || fail "no banner before the prompt"
 grep -q -F "Type 'keston -?' for HELP." <<<"$before" || fail "no plain run before the prompt"
 grep -q -i 'shell' <<<"$before" && fail "Shell text before the prompt: $(grep -i shell <<<"$before" | head -n 1)"

@@ -53,7 +53,9 @@ perl -0777 -ne '
     /^(.*)\r\n\Q'"$RESULT_LINE"'\E\r\n\Q'"$WAIT_LINE"'\E/s or die "no result line after the run\n";
     print $1;' "$STICK_WORK/serial.log" >"$WORK/run.txt" || fail "the console does not show the run and its result"
 expect_same_bytes "the unattended run against the Shell's run" "$WORK/shell/output.txt" "$WORK/run.txt"
-stick_console | grep -q 'Type the arguments' && fail "the stick offered the prompt"
+# grep -q stops reading at the first match: it reads a finished text, so
+# that no pipeline ends with SIGPIPE instead of the failure.
+grep -q 'Type the arguments' <<<"$(stick_console)" && fail "the stick offered the prompt"
 
 cmp -s "$WORK/shell/volume/eelog.dat" "$WORK/unattended/volume/eelog.dat" ||
     fail "the stick's root has no eelog.dat as the Shell's run left it"
