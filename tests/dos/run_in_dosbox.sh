@@ -14,6 +14,8 @@
 # a display and a sound card, and DOSBox ends with the "exit" that closes the
 # generated [autoexec]. A program that hangs is stopped by the timeout.
 set -euo pipefail
+# shellcheck source=../support/qemu_machine.sh
+source "$(dirname "$0")/../support/qemu_machine.sh"
 
 TIMEOUT_SECONDS=${KESTON_DOSBOX_TIMEOUT:-120}
 MAX_EXIT_CODE=255
@@ -27,7 +29,7 @@ OUTPUT_FILE=$2
 CODE_FILE=$3
 COMMAND_LINE=$4
 
-command -v dosbox >/dev/null || { echo "dosbox is missing; install the Debian package dosbox" >&2; exit 1; }
+need_commands "install the Debian package dosbox" dosbox
 
 # The session folder becomes drive D: and takes the output, the exit code
 # and the batch file that finds it, so that C: holds only what the command
@@ -101,18 +103,10 @@ exit
 CONF
 
 # HOME keeps DOSBox's own settings file out of the user's home.
-status=0
-HOME="$SESSION" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    timeout "$TIMEOUT_SECONDS" dosbox -conf "$SESSION/keston.conf" >"$SESSION/dosbox.log" 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "dosbox ended with status $status (124: stopped after ${TIMEOUT_SECONDS} s); its log:" >&2
-    tail -n 20 "$SESSION/dosbox.log" >&2
-    exit 1
-fi
+export HOME="$SESSION" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+machine_run 0 "$TIMEOUT_SECONDS" "$SESSION/dosbox.log" "$SESSION/dosbox.log" dosbox -conf "$SESSION/keston.conf"
 if [ ! -f "$SESSION/$DOS_OUTPUT" ] || [ ! -f "$SESSION/$DOS_CODE" ]; then
-    echo "dosbox ran, but the command left no output or exit code; its log:" >&2
-    tail -n 20 "$SESSION/dosbox.log" >&2
-    exit 1
+    machine_gave_up "dosbox ran, but the command left no output or exit code; its log:" "$SESSION/dosbox.log"
 fi
 cp "$SESSION/$DOS_OUTPUT" "$OUTPUT_FILE"
 tr -d ' \r\n' <"$SESSION/$DOS_CODE" >"$CODE_FILE"

@@ -23,6 +23,8 @@
 # a busy host slows a run down but does not change what the program sees.
 # The real-time clock starts on KESTON_DOS_DATE (default 2001-02-03).
 set -euo pipefail
+# shellcheck source=../support/qemu_machine.sh
+source "$(dirname "$0")/../support/qemu_machine.sh"
 
 TIMEOUT_SECONDS=${KESTON_QEMU_TIMEOUT:-120}
 RTC_BASE=${KESTON_DOS_DATE:-2001-02-03}T10:00:00
@@ -42,9 +44,7 @@ CODE_FILE=$4
 COMMAND_LINE=$5
 shift 5
 
-for tool in qemu-system-i386 mcopy; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing; install the Debian packages qemu-system-x86 and mtools" >&2; exit 1; }
-done
+need_commands "install the Debian packages qemu-system-x86 and mtools" qemu-system-i386 mcopy
 
 SESSION=$(mktemp -d)
 trap 'rm -rf "$SESSION"' EXIT
@@ -61,15 +61,9 @@ for file in "$FOLDER"/*; do
     [ -f "$file" ] && mcopy -o -i "$IMAGE" "$file" ::
 done
 
-status=0
-timeout "$TIMEOUT_SECONDS" qemu-system-i386 -M pc,accel=tcg -m 32 -nodefaults -vga std -display none \
-    -drive if=floppy,format=raw,file="$IMAGE" -boot a -rtc base="$RTC_BASE",clock=vm \
-    -icount shift=5,sleep=off -device isa-debug-exit,iobase=0xf4,iosize=4 -no-reboot "$@" >"$SESSION/qemu.log" 2>&1 || status=$?
-if [ "$status" -ne "$EXITQ_STATUS" ]; then
-    echo "QEMU ended with status $status, not $EXITQ_STATUS of EXITQ.COM (124: stopped after ${TIMEOUT_SECONDS} s)" >&2
-    cat "$SESSION/qemu.log" >&2
-    exit 1
-fi
+machine_run "$EXITQ_STATUS" "$TIMEOUT_SECONDS" "$SESSION/qemu.log" "$SESSION/qemu.log" \
+    qemu-system-i386 "${QEMU_PC[@]}" -m 32 -vga std -drive if=floppy,format=raw,file="$IMAGE" -boot a \
+    -rtc base="$RTC_BASE",clock=vm -icount shift=5,sleep=off -device isa-debug-exit,iobase=0xf4,iosize=4 "$@"
 
 mcopy -n -i "$IMAGE" ::OUT.TXT "$OUTPUT_FILE" 2>/dev/null &&
     mcopy -n -i "$IMAGE" ::RC.TXT "$SESSION/RC.TXT" 2>/dev/null || {

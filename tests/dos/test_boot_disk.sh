@@ -10,6 +10,10 @@ if [ $# -ne 3 ]; then
     echo "usage: $0 IMAGE EXPECTED_TOOL WORK_DIR" >&2
     exit 2
 fi
+# shellcheck source=../support/qemu_machine.sh
+source "$(dirname "$0")/../support/qemu_machine.sh"
+# shellcheck source=../support/check_helpers.sh
+source "$(dirname "$0")/../support/check_helpers.sh"
 IMAGE=$1
 EXPECTED_TOOL=$2
 WORK=$3
@@ -21,23 +25,20 @@ TEXT_SCREEN=0xb8000
 SCREEN_BYTES=4000
 COLUMNS=80
 
-rm -rf "$WORK"
-mkdir -p "$WORK"
-WORK=$(cd "$WORK" && pwd)
+fresh_work_folder "$WORK"
 "$EXPECTED_TOOL" | tr -d '\r' | grep -v '^$' >"$WORK/expected.txt"
 
 # The QEMU monitor on a pair of named pipes: commands in, answers out. QEMU
 # runs in the work folder: the monitor reads "4000 /path" as a division, so
 # the screen files get names without a slash. The command pipe is opened for
 # reading and writing, which does not wait for QEMU to open it.
-command -v qemu-system-i386 >/dev/null || { echo "qemu-system-i386 is missing; install the Debian package qemu-system-x86" >&2; exit 1; }
+need_commands "install the Debian package qemu-system-x86" qemu-system-i386
 IMAGE=$(cd "$(dirname "$IMAGE")" && pwd)/$(basename "$IMAGE")
 mkfifo "$WORK/monitor.in" "$WORK/monitor.out"
 cd "$WORK"
 exec 3<>monitor.in
-qemu-system-i386 -M pc,accel=tcg -m 32 -nodefaults -vga std -display none \
-    -drive if=floppy,format=raw,file="$IMAGE",readonly=on -boot a \
-    -icount shift=5,sleep=off -monitor pipe:monitor -no-reboot 2>qemu.log &
+qemu-system-i386 "${QEMU_PC[@]}" -m 32 -vga std -drive if=floppy,format=raw,file="$IMAGE",readonly=on -boot a \
+    -icount shift=5,sleep=off -monitor pipe:monitor 2>qemu.log &
 qemu=$!
 cat monitor.out >monitor.log 2>/dev/null &
 reader=$!
@@ -67,18 +68,15 @@ sed '/^$/d' "$WORK/screen.txt" 2>/dev/null || true
 [ -n "$shown" ] || { echo "FAIL no DOS prompt within ${TIMEOUT_SECONDS} s"; exit 1; }
 
 # Every line KESTON.COM writes is on the screen, in order, above the prompt.
-failed=0
 grep -vxF '' "$WORK/screen.txt" >"$WORK/lines.txt"
 while IFS= read -r line; do
     at=$(grep -nxF -- "$line" "$WORK/lines.txt" | head -n 1 | cut -d: -f1 || true)
     if [ -z "$at" ]; then
-        echo "FAIL the screen lacks the line: $line"
-        failed=1
+        fail "the screen lacks the line: $line"
     else
         tail -n +"$((at + 1))" "$WORK/lines.txt" >"$WORK/rest.txt"
         mv "$WORK/rest.txt" "$WORK/lines.txt"
     fi
 done <"$WORK/expected.txt"
-grep -qxF "$PROMPT" "$WORK/lines.txt" || { echo "FAIL the prompt is not below KESTON.COM's lines"; failed=1; }
-[ "$failed" -eq 0 ] && echo "PASS the boot disk boots FreeDOS, runs KESTON.COM and leaves the prompt"
-exit "$failed"
+grep -qxF "$PROMPT" "$WORK/lines.txt" || fail "the prompt is not below KESTON.COM's lines"
+finish_checks "the boot disk boots FreeDOS, runs KESTON.COM and leaves the prompt"

@@ -15,35 +15,20 @@ DOS_BUILD=$1
 EXPECTED_TOOL=$2
 WORK=$3
 FLOPPY=${4:-}
-HERE=$(cd "$(dirname "$0")" && pwd)
-run_dos() {
-    if [ -n "$FLOPPY" ]; then
-        "$HERE/run_in_freedos.sh" "$FLOPPY" "$@"
-    else
-        "$HERE/run_in_dosbox.sh" "$@"
-    fi
-}
+# shellcheck source=dos_machine.sh
+source "$(dirname "$0")/dos_machine.sh"
 NO_ADAPTER_EXIT=10
 
-rm -rf "$WORK"
-mkdir -p "$WORK/c"
+fresh_work_folder "$WORK"
+mkdir "$WORK/c"
 cp "$DOS_BUILD/KESTON.COM" "$WORK/c/"
 "$EXPECTED_TOOL" >"$WORK/expected.txt"
 
-failed=0
 for command_line in "KESTON.COM" "KESTON.COM -?"; do
     run_dos "$WORK/c" "$WORK/output.txt" "$WORK/code.txt" "$command_line"
-    if ! cmp -s "$WORK/expected.txt" "$WORK/output.txt"; then
-        echo "FAIL '$command_line': output differs from the expected bytes"
-        echo "expected:"; od -c "$WORK/expected.txt"
-        echo "seen:"; od -c "$WORK/output.txt"
-        failed=1
-    fi
+    expect_same_bytes "'$command_line': output" "$WORK/expected.txt" "$WORK/output.txt"
     code=$(cat "$WORK/code.txt")
-    if [ "$code" != "$NO_ADAPTER_EXIT" ]; then
-        echo "FAIL '$command_line': exit code $code, expected $NO_ADAPTER_EXIT"
-        failed=1
-    fi
+    [ "$code" = "$NO_ADAPTER_EXIT" ] || fail "'$command_line': exit code $code, expected $NO_ADAPTER_EXIT"
     [ "$failed" -eq 0 ] && echo "PASS '$command_line': No NIC text byte for byte, exit code $code"
 done
 exit "$failed"

@@ -14,47 +14,29 @@
 #   stick_stop                  ends QEMU, copies the volume's files to
 #                               WORK_DIR/volume
 # Ends the test with 77 when QEMU, OVMF or mtools are missing.
+# shellcheck source=efi_machine.sh
+source "$(dirname "${BASH_SOURCE[0]}")/efi_machine.sh"
 
-STICK_OVMF_DIR=${KESTON_OVMF_DIR:-/usr/share/OVMF}
 STICK_TIMEOUT_SECONDS=${KESTON_OVMF_TIMEOUT:-120}
-STICK_VOLUME_MIB=32
-
-stick_require_tools() {
-    local tool firmware
-    for tool in qemu-system-x86_64 mformat mcopy mmd; do
-        command -v "$tool" >/dev/null ||
-            { echo "skipped: $tool is missing; install qemu-system-x86 and mtools" >&2; exit 77; }
-    done
-    for firmware in OVMF_CODE.fd OVMF_VARS.fd; do
-        [ -f "$STICK_OVMF_DIR/$firmware" ] ||
-            { echo "skipped: $STICK_OVMF_DIR/$firmware is missing; install ovmf" >&2; exit 77; }
-    done
-}
 
 stick_start() {
     local folder=$1
     STICK_WORK=$2
     shift 2
-    stick_require_tools
     rm -rf "$STICK_WORK"
     mkdir -p "$STICK_WORK/volume"
     STICK_WORK=$(cd "$STICK_WORK" && pwd)
     STICK_IMAGE=$STICK_WORK/stick.img
-    truncate -s "${STICK_VOLUME_MIB}M" "$STICK_IMAGE"
-    mformat -i "$STICK_IMAGE" -t 64 -h 64 -s 16 ::
+    ovmf_drives "$STICK_WORK/vars.fd"
+    efi_volume "$STICK_IMAGE"
     mmd -i "$STICK_IMAGE" ::/EFI ::/EFI/BOOT
     mcopy -i "$STICK_IMAGE" "$STICK_PROGRAM" ::/EFI/BOOT/BOOTX64.EFI
-    if [ -n "$(ls -A "$folder")" ]; then
-        mcopy -s -i "$STICK_IMAGE" "$folder"/* ::
-    fi
-    cp "$STICK_OVMF_DIR/OVMF_VARS.fd" "$STICK_WORK/vars.fd"
+    efi_volume_fill "$STICK_IMAGE" "$folder"
     mkfifo "$STICK_WORK/serial.in" "$STICK_WORK/serial.out" "$STICK_WORK/monitor.in" "$STICK_WORK/monitor.out"
     # Opened for reading and writing, the pipes do not wait for QEMU.
     exec 7<>"$STICK_WORK/serial.in" 8<>"$STICK_WORK/monitor.in"
-    timeout "$STICK_TIMEOUT_SECONDS" qemu-system-x86_64 -M pc,accel=tcg -m 256 -nodefaults -display none \
-        -serial "pipe:$STICK_WORK/serial" -monitor "pipe:$STICK_WORK/monitor" -no-reboot \
-        -drive "if=pflash,format=raw,readonly=on,file=$STICK_OVMF_DIR/OVMF_CODE.fd" \
-        -drive "if=pflash,format=raw,file=$STICK_WORK/vars.fd" \
+    timeout "$STICK_TIMEOUT_SECONDS" qemu-system-x86_64 "${QEMU_PC[@]}" -m 256 \
+        -serial "pipe:$STICK_WORK/serial" -monitor "pipe:$STICK_WORK/monitor" "${OVMF_DRIVES[@]}" \
         -device qemu-xhci -drive "if=none,id=stick,format=raw,file=$STICK_IMAGE" -device usb-storage,drive=stick \
         "$@" 2>"$STICK_WORK/qemu.log" &
     STICK_QEMU=$!

@@ -18,9 +18,11 @@ fi
 EFI_BUILD=$1
 WORK=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/check_helpers.sh
+source "$HERE/../support/check_helpers.sh"
 
-rm -rf "$WORK"
-mkdir -p "$WORK/volume"
+fresh_work_folder "$WORK"
+mkdir "$WORK/volume"
 cp "$EFI_BUILD/KESTON.EFI" "$WORK/volume/"
 started=$(date +%s)
 "$HERE/run_in_ovmf.sh" "$WORK/volume" "$WORK/run" "KESTON.EFI" -device edu
@@ -28,11 +30,6 @@ echo "boot and run: $(($(date +%s) - started)) s"
 OUTPUT=$WORK/run/output.txt
 tr -d '\r' <"$OUTPUT"
 
-failed=0
-fail() {
-    echo "FAIL $*"
-    failed=1
-}
 code=$(cat "$WORK/run/code.txt")
 [ "$code" = 0 ] || fail "exit code $code, expected 0"
 grep -q $'^NIC Bus Dev Vendor-Device  Network Address   PWA Number  Size Checksum\r$' "$OUTPUT" ||

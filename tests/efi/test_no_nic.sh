@@ -14,36 +14,26 @@ EFI_BUILD=$1
 EXPECTED_TOOL=$2
 WORK=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/check_helpers.sh
+source "$HERE/../support/check_helpers.sh"
 NO_ADAPTER_EXIT=10
 
-rm -rf "$WORK"
-mkdir -p "$WORK/volume"
+fresh_work_folder "$WORK"
+mkdir "$WORK/volume"
 cp "$EFI_BUILD/KESTON.EFI" "$WORK/volume/"
 "$EXPECTED_TOOL" >"$WORK/expected.txt"
 
-failed=0
 run=0
 for command_line in "KESTON.EFI" "KESTON.EFI -NIC=1 factory64.img addresses.txt"; do
     run=$((run + 1))
     started=$(date +%s)
     "$HERE/run_in_ovmf.sh" "$WORK/volume" "$WORK/run$run" "$command_line"
     echo "boot and run of '$command_line': $(($(date +%s) - started)) s"
-    if ! cmp -s "$WORK/expected.txt" "$WORK/run$run/output.txt"; then
-        echo "FAIL '$command_line': output differs from the expected bytes"
-        echo "expected:"; od -c "$WORK/expected.txt"
-        echo "seen:"; od -c "$WORK/run$run/output.txt"
-        failed=1
-    fi
+    expect_same_bytes "'$command_line': output" "$WORK/expected.txt" "$WORK/run$run/output.txt"
     code=$(cat "$WORK/run$run/code.txt")
-    if [ "$code" != "$NO_ADAPTER_EXIT" ]; then
-        echo "FAIL '$command_line': exit code $code, expected $NO_ADAPTER_EXIT"
-        failed=1
-    fi
+    [ "$code" = "$NO_ADAPTER_EXIT" ] || fail "'$command_line': exit code $code, expected $NO_ADAPTER_EXIT"
     written=$(cd "$WORK/run$run/volume" && ls | grep -v -x -e KESTON.EFI -e OUTPUT.TXT -e CODE.TXT -e startup.nsh || true)
-    if [ -n "$written" ]; then
-        echo "FAIL '$command_line': files written: $written"
-        failed=1
-    fi
+    [ -z "$written" ] || fail "'$command_line': files written: $written"
     [ "$failed" -eq 0 ] && echo "PASS '$command_line': No NIC text byte for byte, exit code $code"
 done
 exit "$failed"

@@ -48,12 +48,6 @@ printf '0011223344AA\r\n' >"$WORK/files/LIST.TXT"
 printf 'log before\r\n' >"$WORK/files/eelog.\$bk"
 cp "$EFI_BUILD/KESTON.EFI" "$WORK/files/"
 
-failed=0
-fail() {
-    echo "FAIL $*"
-    failed=1
-}
-
 # The Shell's runs.
 started=$SECONDS
 "$HERE/run_in_ovmf.sh" "$WORK/files" "$WORK/shell" "KESTON.EFI $RUN_LINE" "${EDU[@]}"
@@ -97,8 +91,9 @@ stick_stop
 echo "boot and ${#typed_lines[@]} typed runs: $((SECONDS - started)) s"
 
 # What came before the first prompt: the banner and the plain run's table,
-# no Shell.
-before=$(stick_console | sed "/$PROMPT_LINE/q")
+# no Shell. (sed reads the whole console: a reader that quit early would
+# end the console's pipeline with SIGPIPE, and the script with it.)
+before=$(stick_console | sed -n "1,/$PROMPT_LINE/p")
 grep -q -F '[KESTON ver ' <<<"$before" || fail "no banner before the prompt"
 grep -q -F "Type 'keston -?' for HELP." <<<"$before" || fail "no plain run before the prompt"
 grep -q -i 'shell' <<<"$before" && fail "Shell text before the prompt: $(grep -i shell <<<"$before" | head -n 1)"
@@ -126,10 +121,7 @@ for ((i = 0; i < ${#expected_results[@]}; i++)); do
         fail "typed run $((i + 1)): '${results[$i]:-none}', expected exit code and verdict '${expected_results[$i]}'"
 done
 for run in 1 2; do
-    cmp -s "$WORK/shell/output.txt" "$WORK/run$run.txt" || {
-        fail "typed run $run does not write the Shell's bytes; Shell, then prompt:"
-        diff <(od -c "$WORK/shell/output.txt") <(od -c "$WORK/run$run.txt") | head -n 10
-    }
+    expect_same_bytes "typed run $run against the Shell's run" "$WORK/shell/output.txt" "$WORK/run$run.txt"
 done
 grep -q -F 'ERROR: File name longer than 127 characters.' "$WORK/run5.txt" 2>/dev/null ||
     fail "the line of $MAX_CHARACTERS characters was not taken"
@@ -148,5 +140,4 @@ typed_files=$(cd "$WORK/typed/volume" && ls | grep -v -x EFI)
 [ "$shell_files" = "$typed_files" ] || fail "the stick's root holds $(echo $typed_files), the Shell's $(echo $shell_files)"
 [ "$(ls "$WORK/typed/volume/EFI/BOOT")" = BOOTX64.EFI ] || fail "files beside the boot program"
 
-[ "$failed" -eq 0 ] && echo "PASS KESTON.EFI without a Shell: banner first, typed runs as in the Shell, long lines refused"
-exit "$failed"
+finish_checks "KESTON.EFI without a Shell: banner first, typed runs as in the Shell, long lines refused"

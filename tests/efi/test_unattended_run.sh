@@ -30,12 +30,6 @@ printf '0011223344AA\r\n' >"$WORK/files/LIST.TXT"
 printf 'log before\r\n' >"$WORK/files/eelog.\$bk"
 cp "$EFI_BUILD/KESTON.EFI" "$WORK/files/"
 
-failed=0
-fail() {
-    echo "FAIL $*"
-    failed=1
-}
-
 started=$SECONDS
 "$HERE/run_in_ovmf.sh" "$WORK/files" "$WORK/shell" "KESTON.EFI $RUN_LINE" "${EDU[@]}"
 echo "boot into the Shell: $((SECONDS - started)) s"
@@ -58,15 +52,13 @@ perl -0777 -ne '
     s/\e\[[0-9;=]*[A-Za-z]//g;
     /^(.*)\r\n\Q'"$RESULT_LINE"'\E\r\n\Q'"$WAIT_LINE"'\E/s or die "no result line after the run\n";
     print $1;' "$STICK_WORK/serial.log" >"$WORK/run.txt" || fail "the console does not show the run and its result"
-cmp -s "$WORK/shell/output.txt" "$WORK/run.txt" || {
-    fail "the unattended run does not write the Shell's bytes; Shell, then stick:"
-    diff <(od -c "$WORK/shell/output.txt") <(od -c "$WORK/run.txt") | head -n 10
-}
-stick_console | grep -q 'Type the arguments' && fail "the stick offered the prompt"
+expect_same_bytes "the unattended run against the Shell's run" "$WORK/shell/output.txt" "$WORK/run.txt"
+# grep -q stops reading at the first match: it reads a finished text, so
+# that no pipeline ends with SIGPIPE instead of the failure.
+grep -q 'Type the arguments' <<<"$(stick_console)" && fail "the stick offered the prompt"
 
 cmp -s "$WORK/shell/volume/eelog.dat" "$WORK/unattended/volume/eelog.dat" ||
     fail "the stick's root has no eelog.dat as the Shell's run left it"
 [ -e "$WORK/unattended/volume/eelog.\$bk" ] && fail "the log's backup is still there"
 
-[ "$failed" -eq 0 ] && echo "PASS KESTON.EFI runs KESTON.CMD at start and shows its exit code with PASS or FAIL"
-exit "$failed"
+finish_checks "KESTON.EFI runs KESTON.CMD at start and shows its exit code with PASS or FAIL"

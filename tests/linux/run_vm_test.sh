@@ -33,6 +33,8 @@
 # cpio and qemu-user-static, and apt's package lists (apt-get update) for the
 # first run; the kernel is kept in CACHE_DIR, so later runs download nothing.
 set -euo pipefail
+# shellcheck source=../support/qemu_machine.sh
+source "$(dirname "$0")/../support/qemu_machine.sh"
 
 REQUIRED_PACKAGES="qemu-system-x86 seabios ovmf busybox-static cpio qemu-user-static"
 VM_TIMEOUT_SECONDS=${KESTON_VM_TIMEOUT:-300}
@@ -65,13 +67,8 @@ fail_setup() {
 }
 
 check_tools() {
-    local tool file
-    for tool in qemu-system-x86_64 cpio gzip dpkg-deb apt-get od timeout; do
-        command -v "$tool" >/dev/null || fail_setup "$tool is missing; install the packages: $REQUIRED_PACKAGES"
-    done
-    for file in "$SEABIOS" "$OVMF" "$BUSYBOX" "$QEMU_I386"; do
-        [ -r "$file" ] || fail_setup "$file is missing; install the packages: $REQUIRED_PACKAGES"
-    done
+    need_commands "install the packages: $REQUIRED_PACKAGES" qemu-system-x86_64 cpio gzip dpkg-deb apt-get od timeout
+    need_files "install the packages: $REQUIRED_PACKAGES" "$SEABIOS" "$OVMF" "$BUSYBOX" "$QEMU_I386"
     if readelf -l "$BUSYBOX" 2>/dev/null | grep -q INTERP; then
         fail_setup "$BUSYBOX is not the static one; install busybox-static"
     fi
@@ -142,28 +139,24 @@ build_initramfs() {
 # run_machine FIRMWARE_NAME FIRMWARE_FILE: boots and leaves the console in
 # WORK/FIRMWARE_NAME/console.txt; prints the seconds the machine took.
 run_machine() {
-    local name=$1 firmware=$2 kernel=$3 ids out=$WORK/$1 begin status=0
+    local name=$1 firmware=$2 kernel=$3 ids out=$WORK/$1 begin
     ids=$("$EXPECTED_TOOL" ids)
     mkdir -p "$out"
     rm -f "$out/serial.log"
     begin=$(date +%s%N)
-    timeout --kill-after=10 "$VM_TIMEOUT_SECONDS" qemu-system-x86_64 \
-        -nodefaults -machine pc -accel tcg -m 256 -smp 1 -no-reboot \
-        -bios "$firmware" -display none -monitor none -serial "file:$out/serial.log" \
-        -kernel "$kernel" -initrd "$WORK/initramfs.gz" \
+    machine_run 0 "$VM_TIMEOUT_SECONDS" "$out/qemu.log" "$out/serial.log" \
+        qemu-system-x86_64 "${QEMU_PC[@]}" -m 256 -smp 1 -bios "$firmware" -monitor none \
+        -serial "file:$out/serial.log" -kernel "$kernel" -initrd "$WORK/initramfs.gz" \
         -append "console=ttyS0 panic=-1 loglevel=3 keston.ids=$ids" \
         -device pci-bridge,id=bridge1,chassis_nr=1,bus=pci.0,addr=0x5 \
         -device virtio-rng-pci,bus=bridge1,addr=0x3 \
-        -device edu,addr=$LISTED_SLOT || status=$?
+        -device edu,addr=$LISTED_SLOT
     echo $((($(date +%s%N) - begin) / 1000000)) >"$out/milliseconds"
     # The firmware's own screen control ahead of the kernel is left in; the
     # markers always start a line.
     tr -d '\r' <"$out/serial.log" >"$out/console.txt"
-    if [ "$status" -ne 0 ] || ! grep -q '^@@VM-DONE' "$out/console.txt"; then
-        echo "vm test: the machine with $name did not finish (qemu status $status); its console ended with:" >&2
-        tail -n 40 "$out/console.txt" >&2
-        exit 1
-    fi
+    grep -q '^@@VM-DONE' "$out/console.txt" ||
+        machine_gave_up "vm test: the machine with $name did not finish; its console ended with:" "$out/console.txt" 40
 }
 
 # ---- reading the console -------------------------------------------------

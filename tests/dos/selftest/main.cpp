@@ -8,7 +8,7 @@
 int dos_program(int argc, char** argv) {
     test_arguments(argc, argv);
     test_memory_functions();
-    test_files();
+    test_files(DOS_FILE_CHECKS);
     test_text_files();
     test_address_log();
     test_console();

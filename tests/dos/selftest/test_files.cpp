@@ -1,98 +1,25 @@
-// File services: a DOS text file (CR LF line ends, Ctrl-Z at its end) is
-// written, replaced and read back byte for byte; the test script also reads
-// KTEST.TXT from the host afterwards.
+// DOS's own file checks among the shared ones: the spellings of one file.
+// The program runs from whatever drive the DOS started on: a DOSBox folder
+// mounted as C:, a boot floppy as A:.
 #include "check.h"
 #include "groups.h"
 #include "machine.h"
 #include "platform/platform.h"
 
-extern "C" int memcmp(const void* a, const void* b, size_t count);
-
 namespace {
 
-constexpr char TEXT_FILE[] = "KTEST.TXT";
-constexpr char TEXT[] = "LINE ONE\r\nLINE TWO\r\n\x1A";
-constexpr size_t TEXT_LENGTH = sizeof TEXT - 1;
-constexpr char LONGER_TEXT[] = "A LONGER TEXT THAT THE REPLACEMENT MUST CUT OFF\r\n";
-constexpr char NEW_FILE[] = "KTESTNEW.TXT";  // the test script starts in an empty folder
-constexpr char MISSING_FILE[] = "NOSUCH.TXT";
-// Small reads cross the line ends and meet the end of the file mid-buffer.
-constexpr size_t READ_PIECE = 7;
-
-bool write_file(const char* name, const char* text, size_t length) {
-    const int handle = file_create(name, FILE_REPLACE);
-    if (handle < 0) return false;
-    const bool written = file_write(handle, text, length) == static_cast<int>(length);
-    return file_close(handle) == FILE_OK && written;
-}
-
-// Bytes read in small pieces up to the end, or -1.
-int read_file(const char* name, char* buffer, size_t capacity) {
-    const int handle = file_open_read(name);
-    if (handle < 0) return -1;
-    size_t total = 0;
-    for (;;) {
-        const size_t want = capacity - total < READ_PIECE ? capacity - total : READ_PIECE;
-        const int got = file_read(handle, buffer + total, want);
-        if (got <= 0) {
-            file_close(handle);
-            return got < 0 ? -1 : static_cast<int>(total);
-        }
-        total += static_cast<size_t>(got);
-    }
-}
-
-void test_round_trip() {
-    check(write_file(TEXT_FILE, LONGER_TEXT, sizeof LONGER_TEXT - 1), "files: create and write a text file");
-    check(write_file(TEXT_FILE, TEXT, TEXT_LENGTH), "files: replace it with a shorter text");
-    char buffer[64];
-    const int length = read_file("ktest.txt", buffer, sizeof buffer);
-    check_equal(static_cast<uint32_t>(length), TEXT_LENGTH, "files: read back the replaced length");
-    check(length == static_cast<int>(TEXT_LENGTH) && memcmp(buffer, TEXT, TEXT_LENGTH) == 0,
-          "files: read back CR LF and Ctrl-Z unchanged");
-}
-
-void test_names() {
-    // The program runs from whatever drive the DOS started on: a DOSBox folder
-    // mounted as C:, a boot floppy as A:.
+void check_spellings() {
     char on_drive[] = "?:\\KTEST.TXT";
     on_drive[0] = machine_current_drive();
-    check(file_exists(TEXT_FILE) && file_exists("ktest.txt"), "files: exists, whatever the letter case");
-    check(!file_exists(MISSING_FILE) && !file_exists(""), "files: a missing or empty name does not exist");
-    check_equal(static_cast<uint32_t>(file_open_read(MISSING_FILE)), static_cast<uint32_t>(FILE_ERROR),
-                "files: opening a missing file fails");
-    check(file_same(TEXT_FILE, "ktest.txt") && file_same(TEXT_FILE, ".\\KTEST.TXT") && file_same(TEXT_FILE, on_drive),
+    check(file_same(SELFTEST_TEXT_FILE, "ktest.txt") && file_same(SELFTEST_TEXT_FILE, ".\\KTEST.TXT") &&
+              file_same(SELFTEST_TEXT_FILE, on_drive),
           "files: case, directory and drive spellings are the same file");
-    check(!file_same(TEXT_FILE, "KTEST.COM") && !file_same(TEXT_FILE, MISSING_FILE) &&
-              !file_same(MISSING_FILE, MISSING_FILE),
+    check(!file_same(SELFTEST_TEXT_FILE, "KTEST.COM") && !file_same(SELFTEST_TEXT_FILE, SELFTEST_MISSING_FILE) &&
+              !file_same(SELFTEST_MISSING_FILE, SELFTEST_MISSING_FILE),
           "files: other or missing files are not the same");
-}
-
-void test_create_modes() {
-    check_equal(static_cast<uint32_t>(file_create(TEXT_FILE, FILE_NEW_ONLY)), static_cast<uint32_t>(FILE_EXISTS),
-                "files: a new-only create refuses an existing file");
-    char buffer[64];
-    check_equal(static_cast<uint32_t>(read_file(TEXT_FILE, buffer, sizeof buffer)), TEXT_LENGTH,
-                "files: the refused create leaves the file alone");
-    const int handle = file_create(NEW_FILE, FILE_NEW_ONLY);
-    check(handle >= 0, "files: a new-only create makes a new file");
-    if (handle >= 0) file_close(handle);
-    check(file_exists(NEW_FILE), "files: the new file exists");
-}
-
-void test_failures() {
-    const int handle = file_open_read(TEXT_FILE);
-    check(handle >= 0 && file_write(handle, "X", 1) == FILE_ERROR, "files: writing through a read-only handle fails");
-    if (handle >= 0) file_close(handle);
-    check_equal(static_cast<uint32_t>(file_close(handle)), static_cast<uint32_t>(FILE_ERROR),
-                "files: closing a closed handle fails");
 }
 
 }  // namespace
 
-void test_files() {
-    test_round_trip();
-    test_names();
-    test_create_modes();
-    test_failures();
-}
+const RuntimeFileChecks DOS_FILE_CHECKS = {
+    .lookups = nullptr, .spellings = check_spellings, .creates = nullptr, .failures = nullptr};

@@ -1,13 +1,11 @@
-// The self-test's groups of checks, run in this order by main. Memory
-// functions, text files and the address log are the DOS self-test's own
-// groups: the same checks hold for every runtime.
+// The self-test's groups of checks, run in this order by main: the shared
+// ones of every runtime, and the UEFI backend's own.
 #pragma once
 
+#include "core_groups.h"
+
 void test_arguments(int argc, char** argv);
-void test_memory_functions();
-void test_files();
-void test_text_files();
-void test_address_log();
+extern const RuntimeFileChecks EFI_FILE_CHECKS;
 void test_console();
 void test_physical_memory();
 void test_timer();

@@ -8,7 +8,7 @@
 int efi_program(int argc, char** argv) {
     test_arguments(argc, argv);
     test_memory_functions();
-    test_files();
+    test_files(EFI_FILE_CHECKS);
     test_text_files();
     test_address_log();
     test_console();

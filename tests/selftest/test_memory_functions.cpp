@@ -4,7 +4,7 @@
 #include <stddef.h>
 
 #include "check.h"
-#include "groups.h"
+#include "core_groups.h"
 
 extern "C" {
 void* memset(void* destination, int value, size_t count);

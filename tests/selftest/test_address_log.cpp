@@ -5,8 +5,8 @@
 // as its backup is put back. The test script reads the files from the host
 // afterwards.
 #include "check.h"
+#include "core_groups.h"
 #include "formats/address_file.h"
-#include "groups.h"
 #include "ops/address_log.h"
 
 extern "C" int memcmp(const void* a, const void* b, size_t count);

@@ -2,8 +2,8 @@
 // into CR LF on disk (the test script reads KTEXT.TXT from the host too), a
 // reader turns CR LF back into "\n" and stops at Ctrl-Z.
 #include "check.h"
+#include "core_groups.h"
 #include "formats/text_file.h"
-#include "groups.h"
 
 namespace {
 
