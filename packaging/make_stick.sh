@@ -27,9 +27,11 @@
 #                    becomes DOC/SYSLINUX.TXT
 #   ENTRY            the path on the stick, such as EFI/BOOT/BOOTX64.EFI;
 #                    .TXT, .BAT and .CFG files are written as DOS text (CR LF)
-# KESTON_SYSLINUX_DIR overrides where syslinux-common keeps mbr/mbr.bin and
-# memdisk (/usr/lib/syslinux).
+# KESTON_SYSLINUX_DIR overrides where syslinux-common keeps memdisk
+# (/usr/lib/syslinux). The master boot record's code is Debian's package mbr,
+# put on by its installer with no prompt and no wait.
 set -euo pipefail
+PATH=$PATH:/usr/sbin:/sbin # install-mbr, for a build that is not root
 if [ $# -lt 6 ]; then
     echo "usage: $0 OUTPUT_IMAGE EPOCH_FILE BOOT_DISK FLOPPY_AUTOEXEC SYSLINUX_TXT_IN ENTRY=FILE..." >&2
     exit 2
@@ -50,18 +52,20 @@ HEADS=64 # the geometry BIOSes give USB sticks
 SECTORS_PER_TRACK=32
 VOLUME_LABEL=KESTON
 VOLUME_SERIAL=4B455354 # also the disk signature
-MBR_CODE_BYTES=440
+MBR_CODE_BYTES=440 # the table's part of sector 0 starts with the disk signature
 
-for tool in mformat mlabel mmd mcopy mdel syslinux dpkg-query; do
+for tool in mformat mlabel mmd mcopy mdel syslinux install-mbr dpkg-query; do
     command -v "$tool" >/dev/null ||
-        { echo "$tool is missing; install the Debian packages mtools, syslinux and syslinux-common" >&2; exit 1; }
+        { echo "$tool is missing; install the Debian packages mtools, syslinux, syslinux-common and mbr" >&2; exit 1; }
 done
-for file in "$SYSLINUX_DIR/mbr/mbr.bin" "$SYSLINUX_DIR/memdisk"; do
+for file in "$SYSLINUX_DIR/memdisk"; do
     [ -f "$file" ] || { echo "$file is missing; install the Debian package syslinux-common" >&2; exit 1; }
 done
 # The Debian version of the boot loader's packages, as its note gives it.
 SYSLINUX_VERSION=$(dpkg-query -W -f='${Version}' syslinux-common)
 SYSLINUX_VERSION=${SYSLINUX_VERSION#*:}
+MBR_VERSION=$(dpkg-query -W -f='${Version}' mbr)
+MBR_VERSION=${MBR_VERSION#*:}
 
 export SOURCE_DATE_EPOCH=$EPOCH TZ=UTC  # mtools and the syslinux installer date what they write with it
 export LC_ALL=C                         # name order, in every listing and pattern
@@ -82,7 +86,7 @@ put() {
 for pair in "$@"; do
     put "${pair%%=*}" "${pair#*=}"
 done
-sed "s/@SYSLINUX_VERSION@/$SYSLINUX_VERSION/g" "$SYSLINUX_TXT_IN" >"$STAGE/SYSLINUX.TXT"
+sed "s/@SYSLINUX_VERSION@/$SYSLINUX_VERSION/g; s/@MBR_VERSION@/$MBR_VERSION/g" "$SYSLINUX_TXT_IN" >"$STAGE/SYSLINUX.TXT"
 put DOC/SYSLINUX.TXT "$STAGE/SYSLINUX.TXT"
 put BOOT/MEMDISK "$SYSLINUX_DIR/memdisk"
 
@@ -132,7 +136,6 @@ chs() {
     printf '\\x%02x\\x%02x\\x%02x' "$head" $((sector | (cylinder >> 8) << 6)) $((cylinder & 0xFF))
 }
 le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 0xFF)) $(($1 >> 8 & 0xFF)) $(($1 >> 16 & 0xFF)) $(($1 >> 24)); }
-dd if="$SYSLINUX_DIR/mbr/mbr.bin" of="$IMAGE" bs=1 count=$MBR_CODE_BYTES conv=notrunc status=none
 {
     printf '%b' "$(le32 $((0x$VOLUME_SERIAL)))\\x00\\x00"
     printf '%b' "\\x80$(chs $PARTITION_START)\\x$(printf %02x $PARTITION_TYPE)$(chs $((IMAGE_SECTORS - 1)))"
@@ -140,4 +143,8 @@ dd if="$SYSLINUX_DIR/mbr/mbr.bin" of="$IMAGE" bs=1 count=$MBR_CODE_BYTES conv=no
     head -c 48 /dev/zero
     printf '\x55\xAA'
 } | dd of="$IMAGE" bs=1 seek=$MBR_CODE_BYTES conv=notrunc status=none
+# The boot code around the table: it boots partition 1 from the first hard
+# disk, which is the stick when a BIOS boots it, at once, never showing its
+# prompt; the same bytes on every build (no clock fix-up).
+install-mbr --force --y2kbug=off --interrupt n --timeout 0 --enable 1 --partition 1 "$IMAGE" >/dev/null
 mv "$IMAGE" "$OUTPUT"
