@@ -6,6 +6,8 @@
 # a pair of named pipes, what the firmware writes to it goes to serial.log,
 # and the keys a test types go in as the bytes a terminal would send.
 #
+#   stick_test_arguments "$@"  the two arguments of every such test,
+#       EFI_BUILD_DIR and WORK_DIR, as EFI_BUILD and WORK
 #   stick_start FOLDER WORK_DIR [QEMU_OPTION...]  the folder's files make up
 #       the volume, the program is copied in as \EFI\BOOT\BOOTX64.EFI
 #       (STICK_PROGRAM names it); WORK_DIR is emptied first
@@ -18,6 +20,15 @@
 source "$(dirname "${BASH_SOURCE[0]}")/efi_machine.sh"
 
 STICK_TIMEOUT_SECONDS=${KESTON_OVMF_TIMEOUT:-120}
+
+stick_test_arguments() {
+    if [ $# -ne 2 ]; then
+        echo "usage: $(basename "$0") EFI_BUILD_DIR WORK_DIR" >&2
+        exit 2
+    fi
+    EFI_BUILD=$1
+    WORK=$2
+}
 
 stick_start() {
     local folder=$1

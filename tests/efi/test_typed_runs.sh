@@ -17,15 +17,10 @@
 #   - An empty line returns to the firmware.
 # usage: test_typed_runs.sh EFI_BUILD_DIR WORK_DIR
 set -euo pipefail
-if [ $# -ne 2 ]; then
-    echo "usage: $0 EFI_BUILD_DIR WORK_DIR" >&2
-    exit 2
-fi
-EFI_BUILD=$1
-WORK=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=stick_machine.sh
 . "$HERE/stick_machine.sh"
+stick_test_arguments "$@"
 
 RUN_LINE='-NIC=1 -DUMP -A LIST.TXT'
 PROMPT_LINE='Type the arguments of a run and press Enter; Enter alone returns to the firmware.'

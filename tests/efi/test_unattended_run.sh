@@ -9,15 +9,10 @@
 # to the firmware. The file is DOS text with the program's name in front.
 # usage: test_unattended_run.sh EFI_BUILD_DIR WORK_DIR
 set -euo pipefail
-if [ $# -ne 2 ]; then
-    echo "usage: $0 EFI_BUILD_DIR WORK_DIR" >&2
-    exit 2
-fi
-EFI_BUILD=$1
-WORK=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=stick_machine.sh
 . "$HERE/stick_machine.sh"
+stick_test_arguments "$@"
 
 RUN_LINE='-NIC=1 -A LIST.TXT'
 RESULT_LINE='Exit code 5: FAIL'
