@@ -8,6 +8,9 @@
 #
 #   stick_test_arguments "$@"  the two arguments of every such test,
 #       EFI_BUILD_DIR and WORK_DIR, as EFI_BUILD and WORK
+#   stick_run_files             empties WORK; WORK/files gets what the runs
+#       work on: the address list LIST.TXT, the address log left as its
+#       backup eelog.$bk (the run puts it back as eelog.dat), and KESTON.EFI
 #   stick_start FOLDER WORK_DIR [QEMU_OPTION...]  the folder's files make up
 #       the volume, the program is copied in as \EFI\BOOT\BOOTX64.EFI
 #       (STICK_PROGRAM names it); WORK_DIR is emptied first
@@ -28,6 +31,14 @@ stick_test_arguments() {
     fi
     EFI_BUILD=$1
     WORK=$2
+}
+
+stick_run_files() {
+    rm -rf "$WORK"
+    mkdir -p "$WORK/files"
+    printf '0011223344AA\r\n' >"$WORK/files/LIST.TXT"
+    printf 'log before\r\n' >"$WORK/files/eelog.\$bk"
+    cp "$EFI_BUILD/KESTON.EFI" "$WORK/files/"
 }
 
 stick_start() {

@@ -37,11 +37,7 @@ many_words=${many_words# }
 # "-A " and a file name: the characters of the argument text.
 characters() { printf -- '-A %s' "$(repeat N $(($1 - 3)))"; }
 
-rm -rf "$WORK"
-mkdir -p "$WORK/files"
-printf '0011223344AA\r\n' >"$WORK/files/LIST.TXT"
-printf 'log before\r\n' >"$WORK/files/eelog.\$bk"
-cp "$EFI_BUILD/KESTON.EFI" "$WORK/files/"
+stick_run_files
 
 # The Shell's runs.
 started=$SECONDS

@@ -19,11 +19,7 @@ RESULT_LINE='Exit code 5: FAIL'
 WAIT_LINE='Press a key to return to the firmware.'
 EDU=(-device edu,addr=0x5)
 
-rm -rf "$WORK"
-mkdir -p "$WORK/files"
-printf '0011223344AA\r\n' >"$WORK/files/LIST.TXT"
-printf 'log before\r\n' >"$WORK/files/eelog.\$bk"
-cp "$EFI_BUILD/KESTON.EFI" "$WORK/files/"
+stick_run_files
 
 started=$SECONDS
 "$HERE/run_in_ovmf.sh" "$WORK/files" "$WORK/shell" "KESTON.EFI $RUN_LINE" "${EDU[@]}"
