@@ -15,7 +15,7 @@ if [ $# -ne 3 ]; then
 fi
 DEB=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 VERSION=$2
-source "$(dirname "$0")/check_helpers.sh"
+source "$(dirname "$0")/../support/check_helpers.sh"
 fresh_work_folder "$3"
 
 [ -f "$DEB" ] || { echo "FAIL there is no $DEB: build the target release first"; exit 1; }

@@ -16,7 +16,7 @@ ZIP=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 KESTON_COM=$2
 VERSION=$3
 RELEASE_DATE=$4
-source "$(dirname "$0")/check_helpers.sh"
+source "$(dirname "$0")/../support/check_helpers.sh"
 fresh_work_folder "$5"
 
 [ -f "$ZIP" ] || { echo "FAIL there is no $ZIP: build the target release first"; exit 1; }

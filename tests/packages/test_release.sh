@@ -24,7 +24,7 @@ KESTON_COM=$4
 KESTON_EFI=$5
 GPL_TEXT=$6
 RELEASE=$BUILD/release
-source "$(dirname "$0")/check_helpers.sh"
+source "$(dirname "$0")/../support/check_helpers.sh"
 fresh_work_folder "$7"
 
 start=$SECONDS
