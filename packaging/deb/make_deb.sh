@@ -42,7 +42,7 @@ mkdir -p "$DOC" "$ROOT/usr/share/lintian/overrides"
 # What dh_strip does for an executable.
 executables=()
 while IFS= read -r -d '' file; do
-    if file -b "$file" | grep -q '^ELF'; then
+    if grep -q '^ELF' <<<"$(file -b "$file")"; then
         strip --remove-section=.comment --remove-section=.note "$file"
         executables+=("$file")
     fi
@@ -75,7 +75,7 @@ for executable in "${executables[@]}"; do chmod 0755 "$executable"; done
 depends=""
 dynamic=()
 for executable in "${executables[@]}"; do
-    file -b "$executable" | grep -q 'dynamically linked' && dynamic+=("$executable")
+    grep -q 'dynamically linked' <<<"$(file -b "$executable")" && dynamic+=("$executable")
 done
 if ((${#dynamic[@]})); then
     mkdir -p "$STAGE/shlibs/debian"

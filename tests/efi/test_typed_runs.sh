@@ -50,7 +50,7 @@ printf 'ERROR: Bad Parameter!\r\n' >"$WORK/bad_parameter.txt"
 for run in shell_words shell_characters; do
     cmp -s "$WORK/bad_parameter.txt" "$WORK/$run/output.txt" || {
         fail "$run: the Shell's overlong line did not give the bad parameter line alone:"
-        od -c "$WORK/$run/output.txt" | head -n 5
+        od -c -N 80 "$WORK/$run/output.txt"
     }
     [ "$(cat "$WORK/$run/code.txt")" = 3 ] || fail "$run: exit code $(cat "$WORK/$run/code.txt"), expected 3"
 done

@@ -15,7 +15,7 @@ shift 2
 cmake --build "$build" -j2 --target "$@"
 failed=()
 for program in "$@"; do
-    path=$(find "$build/tests" -type f -name "$program" -perm -u+x | head -n 1)
+    path=$(find "$build/tests" -type f -name "$program" -perm -u+x -print -quit)
     if [ -z "$path" ]; then
         echo "i686 tests: $program was not built" >&2
         failed+=("$program")

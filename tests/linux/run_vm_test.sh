@@ -69,7 +69,7 @@ fail_setup() {
 check_tools() {
     need_commands "install the packages: $REQUIRED_PACKAGES" qemu-system-x86_64 cpio gzip dpkg-deb apt-get od timeout
     need_files "install the packages: $REQUIRED_PACKAGES" "$SEABIOS" "$OVMF" "$BUSYBOX" "$QEMU_I386"
-    if readelf -l "$BUSYBOX" 2>/dev/null | grep -q INTERP; then
+    if grep -q INTERP <<<"$(readelf -l "$BUSYBOX" 2>/dev/null)"; then
         fail_setup "$BUSYBOX is not the static one; install busybox-static"
     fi
     [ "$LISTED_IDS" = "1234:11e8" ] || fail_setup "the listing builds must be made for QEMU's edu device, 1234:11e8"
@@ -77,7 +77,7 @@ check_tools() {
 
 # The versioned package that Debian's linux-image-amd64 currently points to.
 kernel_package() {
-    apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-/ { print $2; exit }'
+    apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-/ && !found { print $2; found = 1 }'
 }
 
 # Prints the path of the kernel, fetching it into the cache on the first run.
@@ -312,7 +312,8 @@ check_bound_adapter_warning() {  # build, firmware
             fail "$what: standard error lacks '$wanted': $stderr_text"
         fi
     done
-    first_line=$(section "$name-combined" | head -n 1)
+    first_line=$(section "$name-combined")
+    first_line=${first_line%%$'\n'*}
     expect_equal "$what: the warning comes before the banner" \
         "keston: warning: adapter 0000:02:00.0 is in use by the kernel driver hx7310." "$first_line"
 }

@@ -52,14 +52,15 @@ case "$ARCH" in
     *) machine="?" ;;
 esac
 [ "$(od -An -tu2 -j18 -N2 "$ROOT/usr/bin/keston" | tr -d ' ')" = "$machine" ] || fail "keston is not built for $ARCH"
-readelf -l "$ROOT/usr/bin/keston" | grep -q 'INTERP' && fail "keston is not linked statically"
+grep -q 'INTERP' <<<"$(readelf -l "$ROOT/usr/bin/keston")" && fail "keston is not linked statically"
 
 # Every manual page renders without warnings and names the package's version.
 for page in "$ROOT"/usr/share/man/man1/*.1.gz; do
     name=$(basename "$page" .1.gz)
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man page $name.1 renders with warnings: $warnings"
-    zcat "$page" | grep '^\.TH' | grep -qF "\"keston $VERSION\"" || fail "man page $name.1 does not name version $VERSION"
+    grep -qF "\"keston $VERSION\"" <<<"$(zcat "$page" | grep '^\.TH')" ||
+        fail "man page $name.1 does not name version $VERSION"
 done
 
 if [ "$ARCH" = amd64 ]; then
@@ -84,7 +85,8 @@ if [ "$ARCH" = amd64 ]; then
         diff <(cat "$JOB/output.txt"; echo) "$WORK/readme_output.txt" || true
     fi
     [ -f "$JOB/eelog.dat" ] || fail "the job left no address log eelog.dat"
-    "$SIM" --version | grep -qx "keston-sim $VERSION" || fail "keston-sim --version does not name version $VERSION"
+    grep -qx "keston-sim $VERSION" <<<"$("$SIM" --version)" ||
+        fail "keston-sim --version does not name version $VERSION"
 fi
 
 [ "$failed" -eq 0 ] && echo "PASS $(basename "$DEB") passes lintian and holds what it should"

@@ -51,9 +51,10 @@ DISK=$RELEASE/$BOOT_DISK
 disk_file() { mtype -i "$DISK" "::$1" | tr -d '\r'; }
 mcopy -n -i "$DISK" ::KESTON.COM "$WORK/KESTON.COM"
 cmp -s "$KESTON_COM" "$WORK/KESTON.COM" || fail "the boot disk's KESTON.COM is not the one this build made"
-disk_file KESTON.TXT | head -n 1 | grep -qF "KESTON $VERSION" || fail "the boot disk's KESTON.TXT does not name version $VERSION"
+grep -qF "KESTON $VERSION" <<<"$(disk_file KESTON.TXT | sed -n 1p)" ||
+    fail "the boot disk's KESTON.TXT does not name version $VERSION"
 disk_file COPYING.TXT | cmp -s - "$GPL_TEXT" || fail "the boot disk's COPYING.TXT is not the GPL's text"
-disk_file LICENSE.TXT | grep -q 'MIT License' || fail "the boot disk's LICENSE.TXT is not the MIT licence"
+grep -q 'MIT License' <<<"$(disk_file LICENSE.TXT)" || fail "the boot disk's LICENSE.TXT is not the MIT licence"
 disk_file FREEDOS.TXT >"$WORK/FREEDOS.TXT"
 for wanted in "build 2040" "FreeCOM version 0.82 pl 3" "github.com/FDOS/kernel" "github.com/FDOS/freecom" "COPYING.TXT"; do
     grep -qF "$wanted" "$WORK/FREEDOS.TXT" || fail "the boot disk's FREEDOS.TXT does not say $wanted"
@@ -82,7 +83,7 @@ start=2048
 sectors=$((16#${entry:30:2}${entry:28:2}${entry:26:2}${entry:24:2}))
 [ $(((start + sectors) * 512)) -le "$size" ] || fail "the stick's partition ends past the image"
 PARTITION="$IMAGE@@$((start * 512))"
-minfo -i "$PARTITION" :: | grep -q 'disk type="FAT16' || fail "the stick's partition is not FAT16"
+grep -q 'disk type="FAT16' <<<"$(minfo -i "$PARTITION" ::)" || fail "the stick's partition is not FAT16"
 stick_file() { mtype -i "$PARTITION" "::$1" | tr -d '\r'; }
 mcopy -n -i "$PARTITION" ::EFI/BOOT/BOOTX64.EFI "$WORK/BOOTX64.EFI"
 cmp -s "$KESTON_EFI" "$WORK/BOOTX64.EFI" || fail "the stick's EFI/BOOT/BOOTX64.EFI is not the KESTON.EFI of this build"
@@ -91,16 +92,20 @@ cmp -s "$KESTON_EFI" "$WORK/STICK.EFI" || fail "the stick's KESTON.EFI is not th
 mcopy -n -i "$PARTITION" ::BOOT/FLOPPY.IMG "$WORK/FLOPPY.IMG"
 mcopy -n -i "$WORK/FLOPPY.IMG" ::KESTON.COM "$WORK/FLOPPY.COM"
 cmp -s "$KESTON_COM" "$WORK/FLOPPY.COM" || fail "the stick's floppy holds another KESTON.COM"
-mtype -i "$WORK/FLOPPY.IMG" ::AUTOEXEC.BAT | grep -qx $'C:\r' || fail "the stick's AUTOEXEC.BAT does not change to C:"
-stick_file BOOT/SYSLINUX.CFG | grep -qi 'KERNEL.*MEMDISK' || fail "the stick's SYSLINUX.CFG does not start memdisk"
+grep -qx $'C:\r' <<<"$(mtype -i "$WORK/FLOPPY.IMG" ::AUTOEXEC.BAT)" ||
+    fail "the stick's AUTOEXEC.BAT does not change to C:"
+grep -qi 'KERNEL.*MEMDISK' <<<"$(stick_file BOOT/SYSLINUX.CFG)" ||
+    fail "the stick's SYSLINUX.CFG does not start memdisk"
 mtype -i "$PARTITION" ::README.TXT >"$WORK/README.TXT"
-head -n 1 "$WORK/README.TXT" | grep -qF "KESTON $VERSION" || fail "the stick's README.TXT does not name version $VERSION"
+grep -qF "KESTON $VERSION" <<<"$(head -n 1 "$WORK/README.TXT")" ||
+    fail "the stick's README.TXT does not name version $VERSION"
 LC_ALL=C grep -q $'[^\r]$' "$WORK/README.TXT" && fail "a line of the stick's README.TXT does not end with CR LF"
 stick_file DOC/COPYING.TXT | cmp -s - "$GPL_TEXT" || fail "the stick's DOC/COPYING.TXT is not the GPL's text"
-stick_file DOC/LICENSE.TXT | grep -q 'MIT License' || fail "the stick's DOC/LICENSE.TXT is not the MIT licence"
-stick_file DOC/FREEDOS.TXT | grep -qF "build 2040" || fail "the stick's DOC/FREEDOS.TXT does not give FreeDOS's versions"
+grep -q 'MIT License' <<<"$(stick_file DOC/LICENSE.TXT)" || fail "the stick's DOC/LICENSE.TXT is not the MIT licence"
+grep -qF "build 2040" <<<"$(stick_file DOC/FREEDOS.TXT)" ||
+    fail "the stick's DOC/FREEDOS.TXT does not give FreeDOS's versions"
 syslinux_version=$(dpkg-query -W -f='${Version}' syslinux-common)
-stick_file DOC/SYSLINUX.TXT | tr '\n' ' ' | grep -qF "${syslinux_version#*:}" ||
+grep -qF "${syslinux_version#*:}" <<<"$(stick_file DOC/SYSLINUX.TXT | tr '\n' ' ')" ||
     fail "the stick's DOC/SYSLINUX.TXT does not give SYSLINUX's version ${syslinux_version#*:}"
 for name in README.TXT KESTON.EFI BOOT/FLOPPY.IMG EFI/BOOT/BOOTX64.EFI DOC/KESTON.TXT; do
     shown=$(TZ=UTC mdir -a -i "$PARTITION" "::$name" | awk -v n="$(basename "${name%.*}")" '$1 == n { printf "%s %s", $4, $5 }')

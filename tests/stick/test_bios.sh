@@ -127,8 +127,8 @@ for entry in "${CASES[@]}"; do
         fail "the screen lacks, in its place, the row: $missing"
     # The screen ends with the last row wanted and the prompt: a result only
     # with KESTON.CMD, and then after the run's output.
-    grep -vxF '' "$WORK/screen.txt" | tail -n 2 | paste -sd ';' |
-        grep -qxF -- "${wanted[${#wanted[@]} - 1]};$PROMPT" || fail "the screen does not end with \"${wanted[${#wanted[@]} - 1]}\" and the prompt"
+    grep -qxF -- "${wanted[${#wanted[@]} - 1]};$PROMPT" <<<"$(grep -vxF '' "$WORK/screen.txt" | tail -n 2 | paste -sd ';')" ||
+        fail "the screen does not end with \"${wanted[${#wanted[@]} - 1]}\" and the prompt"
     grep -q '^Exit code' "$WORK/screen.txt" && [ -z "$command_line" ] && fail "a result line without KESTON.CMD"
     [[ "$rows" != *"${BANNER_ROWS%%;*}"* ]] && grep -qxF -- "${BANNER_ROWS%%;*}" "$WORK/screen.txt" &&
         fail "KESTON.COM ran"
