@@ -28,5 +28,6 @@ done
 touch -d "@$EPOCH" "$STAGE/files"/*
 cp "$FLOPPY" "$STAGE/disk.img"
 chmod u+w "$STAGE/disk.img"
-(cd "$STAGE/files" && TZ=UTC mcopy -m -o -i "$STAGE/disk.img" $(LC_ALL=C ls) ::)
+mapfile -t names < <(cd "$STAGE/files" && LC_ALL=C ls)
+(cd "$STAGE/files" && TZ=UTC mcopy -m -o -i "$STAGE/disk.img" "${names[@]}" ::)
 mv "$STAGE/disk.img" "$OUTPUT"

@@ -12,5 +12,6 @@ shift
 rm -rf "$RELEASE"
 mkdir -p "$RELEASE"
 cp "$@" "$RELEASE/"
-sums=$(cd "$RELEASE" && LC_ALL=C ls | xargs sha256sum)
+mapfile -t names < <(cd "$RELEASE" && LC_ALL=C ls)
+sums=$(cd "$RELEASE" && sha256sum -- "${names[@]}")
 echo "$sums" >"$RELEASE/SHA256SUMS"

@@ -58,9 +58,8 @@ for tool in mformat mlabel mmd mcopy mdel syslinux install-mbr dpkg-query; do
     command -v "$tool" >/dev/null ||
         { echo "$tool is missing; install the Debian packages mtools, syslinux, syslinux-common and mbr" >&2; exit 1; }
 done
-for file in "$SYSLINUX_DIR/memdisk"; do
-    [ -f "$file" ] || { echo "$file is missing; install the Debian package syslinux-common" >&2; exit 1; }
-done
+[ -f "$SYSLINUX_DIR/memdisk" ] ||
+    { echo "$SYSLINUX_DIR/memdisk is missing; install the Debian package syslinux-common" >&2; exit 1; }
 # The Debian version of the boot loader's packages, as its note gives it.
 SYSLINUX_VERSION=$(dpkg-query -W -f='${Version}' syslinux-common)
 SYSLINUX_VERSION=${SYSLINUX_VERSION#*:}

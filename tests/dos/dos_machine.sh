@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the DOS tests that run in either machine: run_dos runs one
 # command line on FreeDOS in QEMU when FLOPPY names the boot floppy, in
 # DOSBox when it is empty, with the arguments of run_in_dosbox.sh.

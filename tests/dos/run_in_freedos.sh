@@ -55,7 +55,7 @@ chmod u+w "$IMAGE"
 # DOS text: CR LF line ends. ECHO writes the blank before ">" too; the host
 # strips it.
 printf '@ECHO OFF\r\n%s > OUT.TXT\r\nECHO %%ERRORLEVEL%% > RC.TXT\r\nEXITQ.COM\r\n' "$COMMAND_LINE" >"$SESSION/AUTOEXEC.BAT"
-printf "$EXITQ_BYTES" >"$SESSION/EXITQ.COM"
+printf '%b' "$EXITQ_BYTES" >"$SESSION/EXITQ.COM"
 mcopy -o -i "$IMAGE" "$SESSION/AUTOEXEC.BAT" "$SESSION/EXITQ.COM" ::
 for file in "$FOLDER"/*; do
     [ -f "$file" ] && mcopy -o -i "$IMAGE" "$file" ::

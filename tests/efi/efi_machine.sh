@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the UEFI tests: the common machine pieces, skipped (77) rather
 # than failed when QEMU, OVMF or mtools are missing, and the FAT volume the
 # firmware finds the programs on.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tests of KESTON.EFI without a Shell: a QEMU PC on Debian's
 # OVMF firmware with a USB stick whose FAT volume holds the program as
 # \EFI\BOOT\BOOTX64.EFI and no startup.nsh, so that the firmware's boot
@@ -98,7 +99,7 @@ stick_wait_for() {
     done
 }
 
-stick_type() { printf -- "$1" >&7; }
+stick_type() { printf '%b' "$1" >&7; }
 
 stick_stop() {
     echo quit >&8

@@ -32,7 +32,7 @@ for command_line in "KESTON.EFI" "KESTON.EFI -NIC=1 factory64.img addresses.txt"
     expect_same_bytes "'$command_line': output" "$WORK/expected.txt" "$WORK/run$run/output.txt"
     code=$(cat "$WORK/run$run/code.txt")
     [ "$code" = "$NO_ADAPTER_EXIT" ] || fail "'$command_line': exit code $code, expected $NO_ADAPTER_EXIT"
-    written=$(cd "$WORK/run$run/volume" && ls | grep -v -x -e KESTON.EFI -e OUTPUT.TXT -e CODE.TXT -e startup.nsh || true)
+    written=$(cd "$WORK/run$run/volume" && ls -I KESTON.EFI -I OUTPUT.TXT -I CODE.TXT -I startup.nsh)
     [ -z "$written" ] || fail "'$command_line': files written: $written"
     [ "$failed" -eq 0 ] && echo "PASS '$command_line': No NIC text byte for byte, exit code $code"
 done

@@ -25,7 +25,7 @@ stick_test_arguments "$@"
 RUN_LINE='-NIC=1 -DUMP -A LIST.TXT'
 PROMPT_LINE='Type the arguments of a run and press Enter; Enter alone returns to the firmware.'
 # The same slot in every machine, so that the tables match.
-EDU=(-device edu,addr=0x5)
+EDU=(-device "edu,addr=0x5")
 MAX_ARGUMENTS=64
 MAX_CHARACTERS=1024
 # Past what the prompt holds at all, not only past what a run takes.
@@ -126,9 +126,10 @@ for file in LIST.TXT eelog.dat; do
     cmp -s "$WORK/shell/volume/$file" "$WORK/typed/volume/$file" || fail "$file differs from the Shell's"
 done
 [ -e "$WORK/typed/volume/eelog.\$bk" ] && fail "the log's backup is still there"
-shell_files=$(cd "$WORK/shell/volume" && ls | grep -v -x -e startup.nsh -e OUTPUT.TXT -e CODE.TXT)
-typed_files=$(cd "$WORK/typed/volume" && ls | grep -v -x EFI)
-[ "$shell_files" = "$typed_files" ] || fail "the stick's root holds $(echo $typed_files), the Shell's $(echo $shell_files)"
+shell_files=$(cd "$WORK/shell/volume" && ls -I startup.nsh -I OUTPUT.TXT -I CODE.TXT)
+typed_files=$(cd "$WORK/typed/volume" && ls -I EFI)
+[ "$shell_files" = "$typed_files" ] ||
+    fail "the stick's root holds ${typed_files//$'\n'/ }, the Shell's ${shell_files//$'\n'/ }"
 [ "$(ls "$WORK/typed/volume/EFI/BOOT")" = BOOTX64.EFI ] || fail "files beside the boot program"
 
 finish_checks "KESTON.EFI without a Shell: banner first, typed runs as in the Shell, long lines refused"

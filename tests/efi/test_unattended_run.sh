@@ -17,7 +17,7 @@ stick_test_arguments "$@"
 RUN_LINE='-NIC=1 -A LIST.TXT'
 RESULT_LINE='Exit code 5: FAIL'
 WAIT_LINE='Press a key to return to the firmware.'
-EDU=(-device edu,addr=0x5)
+EDU=(-device "edu,addr=0x5")
 
 stick_run_files
 

@@ -169,7 +169,7 @@ section() {
 }
 exit_code() { awk -v name="$1" '$1 == "@@RC" && $2 == name { print $3 }' "$CONSOLE"; }
 # One hexadecimal byte per line, whatever the spacing of od.
-hex_bytes() { tr -s ' \t\n' '\n\n\n' | sed '/^$/d'; }
+hex_bytes() { tr -s ' \t\n' '\n' | sed '/^$/d'; }
 
 # ---- checks ----------------------------------------------------------------
 

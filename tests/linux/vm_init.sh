@@ -1,4 +1,5 @@
 #!/bin/busybox sh
+# shellcheck shell=dash
 # /init of the test machine: runs every build of keston and keston-scan that
 # the archive carries (one folder per processor: /x86-64, /i686) the ways the
 # host test needs, frames every result with markers on the serial console, and

@@ -114,6 +114,7 @@ for name in README.TXT KESTON.EFI BOOT/FLOPPY.IMG EFI/BOOT/BOOTX64.EFI DOC/KESTO
 done
 
 # The README's Install table: "| `NAME` | what for | N KiB |".
+# shellcheck disable=SC2016 # the table's backticks, matched as they are
 sed -n '/^## Install/,/^## /p' "$README" |
     sed -n 's/^| `\([^`]*\)` |.*| \([0-9,]*\) KiB |$/\1 \2/p' | tr -d , >"$WORK/readme_sizes.txt"
 grep -vx SHA256SUMS "$WORK/expected.txt" | while read -r name; do

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the test scripts: a fresh, absolute work folder, fail(), which
 # records a failed check and lets the script go on to report the rest, and
 # the comparisons most checks make.
@@ -13,6 +14,7 @@
 fresh_work_folder() {
     rm -rf "$1"
     mkdir -p "$1"
+    # shellcheck disable=SC2034 # the work folder of the script that sources this file
     WORK=$(cd "$1" && pwd)
 }
 

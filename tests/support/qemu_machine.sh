@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tests that boot a machine (QEMU, or DOSBox) and compare
 # what a program wrote there with what it should write: the tools' check,
 # the bounded run, the log shown when a machine fails, and QEMU's PC.
@@ -27,7 +28,8 @@
 
 MACHINE_MISSING_STATUS=${MACHINE_MISSING_STATUS:-1}
 MACHINE_SKIPPED=77
-QEMU_PC=(-M pc,accel=tcg -nodefaults -display none -no-reboot)
+# shellcheck disable=SC2034 # for the scripts that source this file
+QEMU_PC=(-M "pc,accel=tcg" -nodefaults -display none -no-reboot)
 OVMF_DIR=${KESTON_OVMF_DIR:-/usr/share/OVMF}
 
 machine_missing() {
@@ -72,6 +74,7 @@ machine_run() {
 ovmf_drives() {
     need_files "install ovmf" "$OVMF_DIR/OVMF_CODE.fd" "$OVMF_DIR/OVMF_VARS.fd"
     cp "$OVMF_DIR/OVMF_VARS.fd" "$1"
+    # shellcheck disable=SC2034 # for the scripts that source this file
     OVMF_DRIVES=(-drive "if=pflash,format=raw,readonly=on,file=$OVMF_DIR/OVMF_CODE.fd"
         -drive "if=pflash,format=raw,file=$1")
 }

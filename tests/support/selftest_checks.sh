@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tests of the self-tests KTEST.COM and KTEST.EFI: what every
 # runtime's self-test must show from the host side (sourced after
 # check_helpers.sh).
@@ -29,10 +30,10 @@ check_selftest_files() {
     # planted under the first temporary name as it was, no backup or
     # temporary left.
     log=$(find "$folder" -maxdepth 1 -iname EELOG.DAT)
-    planted=$(find "$folder" -maxdepth 1 -iname 'EELOG.$0')
+    planted=$(find "$folder" -maxdepth 1 -iname "EELOG.\$0")
     [ -n "$log" ] && printf 'KEPT\r\n' | cmp -s - "$log" ||
         fail "address log: EELOG.DAT on the host is not the log put back"
     [ -n "$planted" ] && printf 'THEIRS\r\n' | cmp -s - "$planted" || fail "address log: EELOG.\$0 was changed"
-    [ -z "$(find "$folder" -maxdepth 1 \( -iname 'EELOG.$BK' -o -iname 'EELOG.$1' \))" ] ||
+    [ -z "$(find "$folder" -maxdepth 1 \( -iname "EELOG.\$BK" -o -iname "EELOG.\$1" \))" ] ||
         fail "address log: a backup or temporary was left behind"
 }
