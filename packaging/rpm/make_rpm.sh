@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the RPM package keston-VERSION-RELEASE.ARCH.rpm with rpmbuild
 # (Debian's package rpm) from keston.spec beside this script and the files
-# staged for every Linux download (stage_linux.sh). The spec's %changelog
+# staged for every Linux download (stage_linux.sh). The package's %changelog
 # entries are made from packaging/changelog, newest first. rpmbuild runs
 # with a home of its own, so that no ~/.rpmmacros of whoever builds changes
 # the package; SOURCE_DATE_EPOCH dates it.

@@ -28,6 +28,9 @@ fresh_work_folder "$6"
 shift 6
 RUNNER=("$@")
 
+for tool in rpm rpmlint; do
+    command -v "$tool" >/dev/null || { echo "FAIL $tool is missing: install the Debian packages rpm and rpmlint"; exit 1; }
+done
 for package in "$RPM" "$DEB"; do
     [ -f "$package" ] || { echo "FAIL there is no $package: build the target release first"; exit 1; }
 done
