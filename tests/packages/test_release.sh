@@ -11,21 +11,22 @@
 # this build's KESTON.COM, a README.TXT in DOS text with the version, and
 # the licences and versions of FreeDOS and SYSLINUX. The README's Install
 # table gives every download with its size, within 1 KiB of the real one.
-# usage: test_release.sh BUILD_DIR VERSION README KESTON_COM KESTON_EFI GPL_TEXT WORK_DIR
+# usage: test_release.sh BUILD_DIR VERSION RPM_RELEASE README KESTON_COM KESTON_EFI GPL_TEXT WORK_DIR
 set -euo pipefail
-if [ $# -ne 7 ]; then
-    echo "usage: $0 BUILD_DIR VERSION README KESTON_COM KESTON_EFI GPL_TEXT WORK_DIR" >&2
+if [ $# -ne 8 ]; then
+    echo "usage: $0 BUILD_DIR VERSION RPM_RELEASE README KESTON_COM KESTON_EFI GPL_TEXT WORK_DIR" >&2
     exit 2
 fi
 BUILD=$(cd "$1" && pwd)
 VERSION=$2
-README=$3
-KESTON_COM=$4
-KESTON_EFI=$5
-GPL_TEXT=$6
+RPM_RELEASE=$3
+README=$4
+KESTON_COM=$5
+KESTON_EFI=$6
+GPL_TEXT=$7
 RELEASE=$BUILD/release
 source "$(dirname "$0")/../support/check_helpers.sh"
-fresh_work_folder "$7"
+fresh_work_folder "$8"
 
 start=$SECONDS
 cmake --build "$BUILD" --target release >"$WORK/build.log" 2>&1 || { cat "$WORK/build.log"; echo "FAIL the release target failed"; exit 1; }
@@ -34,7 +35,8 @@ echo "the release target took $((SECONDS - start)) s"
 BOOT_DISK=keston-$VERSION-boot.img
 STICK=keston-$VERSION-stick.img
 printf '%s\n' KESTON.COM KESTON.EFI KESTON.ZIP SHA256SUMS "$BOOT_DISK" "$STICK" "keston_${VERSION}_amd64.deb" \
-    "keston_${VERSION}_i386.deb" | LC_ALL=C sort >"$WORK/expected.txt"
+    "keston_${VERSION}_i386.deb" "keston-$VERSION-$RPM_RELEASE.x86_64.rpm" "keston-$VERSION-$RPM_RELEASE.i686.rpm" \
+    "keston-$VERSION-linux-x86_64.tar.gz" "keston-$VERSION-linux-i686.tar.gz" | LC_ALL=C sort >"$WORK/expected.txt"
 (cd "$RELEASE" && LC_ALL=C ls) >"$WORK/files.txt"
 cmp -s "$WORK/expected.txt" "$WORK/files.txt" || {
     fail "the release folder does not hold exactly the downloads:"

@@ -42,6 +42,8 @@ while read -r name; do
     echo "FAIL $name differs between the two builds"
     case "$name" in
         *.deb) diff <(dpkg-deb -c "$first") <(dpkg-deb -c "$second") | head -n 20 || true ;;
+        *.rpm) diff <(rpm -qp --dump "$first") <(rpm -qp --dump "$second") | head -n 20 || true ;;
+        *.tar.gz) diff <(tar -tvzf "$first") <(tar -tvzf "$second") | head -n 20 || true ;;
         *) cmp -l "$first" "$second" | head -n 5 || true ;;
     esac
 done <"$WORK/first.txt"
