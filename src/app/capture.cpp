@@ -174,7 +174,9 @@ CaptureRequest capture_request(int argc, char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         if (!same_name(argv[i], CAPTURE_SWITCH)) continue;
         request.wanted = true;
-        if (i + 1 < argc && !arg_is_switch(argv[i + 1])) request.file = argv[i + 1];
+        // A name that starts with "/" is a path here, not a switch: only a
+        // dash tells a switch taken for the name.
+        if (i + 1 < argc && argv[i + 1][0] != '\0' && argv[i + 1][0] != '-') request.file = argv[i + 1];
         request.well_formed = request.file != nullptr && argc == 3;
         return request;
     }
