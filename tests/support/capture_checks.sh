@@ -1,0 +1,47 @@
+# Sourced by the QEMU tests that take a capture on the machine with a build
+# for QEMU's edu device (KESTON.COM, KESTON.EFI, keston): the capture loads
+# in keston-sim built for the same IDs, where a run without arguments prints
+# what the capture run printed, up to the line that names the capture, and
+# it holds exactly the machine's PCI functions. Uses check_helpers.sh.
+#
+#   expect_capture_replays WHAT OUTPUT CAPTURE NAME SIM
+#       OUTPUT   the capture run's standard output as the machine gave it
+#       CAPTURE  the machine file it wrote, NAME the name it was given
+#       SIM      keston-sim for the same IDs
+#       Line ends and screen control are the console's own on every
+#       platform (CR LF on DOS and UEFI, a clear sequence on a terminal), so
+#       both sides are compared without them.
+#   expect_capture_functions WHAT CAPTURE LISTER EXPECTED
+#       LISTER   keston-machine-functions
+#       EXPECTED the machine's functions, one a line, "bb:dd.f vvvv:dddd cccccc"
+
+capture_text() { LC_ALL=C sed $'s/\e\\[[0-9;=]*[A-Za-z]//g' "$1" | tr -d '\r'; }
+
+expect_capture_replays() {
+    local what=$1 output=$2 capture=$3 name=$4 sim=$5 scratch replay seen status=0
+    scratch=$(mktemp -d)
+    cp "$capture" "$scratch/pc.json"
+    (cd "$scratch" && "$sim" --machine pc.json >replay.txt 2>replay.err) || status=$?
+    [ "$status" -eq 0 ] || fail "$what: keston-sim on the capture ended with $status: $(cat "$scratch/replay.err")"
+    replay=$(capture_text "$scratch/replay.txt")
+    seen=$(capture_text "$output")
+    rm -rf "$scratch"
+    [[ "$replay" == *"Type 'keston -?' for HELP." ]] || fail "$what: keston-sim's run does not end with the hint"
+    if [ "${replay%"Type 'keston -?' for HELP."}Machine file <$name> written." = "$seen" ]; then
+        echo "ok   - $what: keston-sim on the capture prints the banner and table the machine printed"
+    else
+        fail "$what: keston-sim on the capture prints another table; the machine's run, then keston-sim's:"
+        diff <(echo "$seen") <(echo "$replay") | head -n 20 || true
+    fi
+}
+
+expect_capture_functions() {
+    local what=$1 capture=$2 lister=$3 expected=$4 seen
+    seen=$("$lister" "$capture" | sort) || fail "$what: the capture does not load"
+    if [ "$seen" = "$(sort <<<"$expected")" ]; then
+        echo "ok   - $what: the capture holds the machine's $(wc -l <<<"$seen") PCI functions"
+    else
+        fail "$what: the capture's functions differ from the machine's (expected, then seen):"
+        diff <(sort <<<"$expected") <(echo "$seen") || true
+    fi
+}
