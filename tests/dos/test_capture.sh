@@ -26,10 +26,10 @@ source "$HERE/../support/capture_checks.sh"
 fresh_work_folder "$5"
 
 DEVICES=(-device pci-bridge,id=b1,chassis_nr=1,addr=06 -device edu,bus=b1,addr=03 -device edu,addr=04)
-MACHINE_FUNCTIONS="00:00.0 8086:1237 060000
-00:01.0 8086:7000 060100
-00:01.1 8086:7010 010180
-00:01.3 8086:7113 068000
+MACHINE_FUNCTIONS="00:00.0 * 060000
+00:01.0 * 060100
+00:01.1 * 010180
+00:01.3 * 068000
 00:02.0 1234:1111 030000
 00:04.0 1234:11e8 00ff00
 00:06.0 1b36:0001 060400

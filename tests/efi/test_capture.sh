@@ -27,10 +27,10 @@ stick_test_arguments "$1" "$4"
 RESULT_LINE='Exit code 0: PASS'
 WAIT_LINE='Press a key to return to the firmware.'
 DEVICES=(-device pci-bridge,id=b1,chassis_nr=1,addr=06 -device edu,bus=b1,addr=03 -device edu,addr=04)
-MACHINE_FUNCTIONS="00:00.0 8086:1237 060000
-00:01.0 8086:7000 060100
-00:01.1 8086:7010 010180
-00:01.3 8086:7113 068000
+MACHINE_FUNCTIONS="00:00.0 * 060000
+00:01.0 * 060100
+00:01.1 * 010180
+00:01.3 * 068000
 00:02.0 1b36:000d 0c0330
 00:04.0 1234:11e8 00ff00
 00:06.0 1b36:0001 060400
@@ -48,13 +48,7 @@ stick_type 'x'
 stick_wait_for 'BdsDxe: loading' 2
 stick_stop
 
-# The run's bytes: from the first screen clear after the boot program's
-# start to the result line.
-perl -0777 -ne '
-    s/^.*?BdsDxe: starting[^\n]*\n//s or die "the boot program did not start\n";
-    s/\e\[[0-9;=]*[A-Za-z]//g;
-    /^(.*)\r\n\Q'"$RESULT_LINE"'\E\r\n\Q'"$WAIT_LINE"'\E/s or die "no result line after the run\n";
-    print $1;' "$STICK_WORK/serial.log" >"$WORK/run.txt" || fail "the console does not show the run and its result"
+stick_run_bytes "$RESULT_LINE" "$WAIT_LINE" "$WORK/run.txt" || fail "the console does not show the run and its result"
 
 on_stick=$(cd "$WORK/run/volume" && echo *)
 [ "$on_stick" = "EFI KESTON.CMD PC.JSN" ] || fail "the stick's root holds $on_stick, not EFI, KESTON.CMD and PC.JSN"

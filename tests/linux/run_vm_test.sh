@@ -80,8 +80,10 @@ check_tools() {
         fail_setup "$BUSYBOX is not the static one; install busybox-static"
     fi
     [ "$LISTED_IDS" = "1234:11e8" ] || fail_setup "the listing builds must be made for QEMU's edu device, 1234:11e8"
-    [ -x "${KESTON_CAPTURE_SIM:-}" ] && [ -x "${KESTON_MACHINE_FUNCTIONS:-}" ] ||
-        fail_setup "KESTON_CAPTURE_SIM and KESTON_MACHINE_FUNCTIONS must name keston-sim for 1234:11e8 and keston-machine-functions"
+    if [ ! -x "${KESTON_CAPTURE_SIM:-}" ] || [ ! -x "${KESTON_MACHINE_FUNCTIONS:-}" ]; then
+        fail_setup "KESTON_CAPTURE_SIM and KESTON_MACHINE_FUNCTIONS must name keston-sim for 1234:11e8 and" \
+            "keston-machine-functions"
+    fi
 }
 
 # The versioned package that Debian's linux-image-amd64 currently points to.

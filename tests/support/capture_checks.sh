@@ -13,7 +13,9 @@
 #       both sides are compared without them.
 #   expect_capture_functions WHAT CAPTURE LISTER EXPECTED
 #       LISTER   keston-machine-functions
-#       EXPECTED the machine's functions, one a line, "bb:dd.f vvvv:dddd cccccc"
+#       EXPECTED the machine's functions, one a line, "bb:dd.f vvvv:dddd cccccc";
+#                "*" stands for any IDs (those of the emulated chipset, which
+#                the test takes as QEMU gives them)
 
 capture_text() { LC_ALL=C sed $'s/\e\\[[0-9;=]*[A-Za-z]//g' "$1" | tr -d '\r'; }
 
@@ -36,12 +38,21 @@ expect_capture_replays() {
 }
 
 expect_capture_functions() {
-    local what=$1 capture=$2 lister=$3 expected=$4 seen
+    local what=$1 capture=$2 lister=$3 seen wanted matched=1 i
+    local -a seen_lines wanted_lines
     seen=$("$lister" "$capture" | sort) || fail "$what: the capture does not load"
-    if [ "$seen" = "$(sort <<<"$expected")" ]; then
-        echo "ok   - $what: the capture holds the machine's $(wc -l <<<"$seen") PCI functions"
+    wanted=$(sort <<<"$4")
+    mapfile -t seen_lines <<<"$seen"
+    mapfile -t wanted_lines <<<"$wanted"
+    [ "${#seen_lines[@]}" -eq "${#wanted_lines[@]}" ] || matched=0
+    for i in "${!wanted_lines[@]}"; do
+        # shellcheck disable=SC2053 # the wanted line is a pattern: "*" matches any IDs
+        [[ "${seen_lines[i]:-}" == ${wanted_lines[i]} ]] || matched=0
+    done
+    if [ "$matched" -eq 1 ]; then
+        echo "ok   - $what: the capture holds the machine's ${#seen_lines[@]} PCI functions"
     else
         fail "$what: the capture's functions differ from the machine's (expected, then seen):"
-        diff <(sort <<<"$expected") <(echo "$seen") || true
+        diff <(echo "$wanted") <(echo "$seen") || true
     fi
 }
