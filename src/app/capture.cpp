@@ -82,11 +82,12 @@ MachineFunction read_header(const PciAccess& pci, uint16_t bus, uint16_t device,
     return header;
 }
 
-// The EEPROM of a recorded adapter, read through the adapter's own handle;
-// false for one that discovery never reached (no resources assigned).
+// The EEPROM of a recorded adapter, read through the adapter's own handle,
+// whichever way that handle moves the words. False for one that discovery
+// never reached (no resources assigned, so no size and no part probed).
 bool read_eeprom(const AdapterRecord& record, MachineEeprom& eeprom) {
-    if (record.base_address == 0) return false;
     const int16_t size = record.eeprom.size < EEPROM_MAX_WORDS ? record.eeprom.size : EEPROM_MAX_WORDS;
+    if (size <= 0 && record.base_address == 0) return false;
     if (size > 0) eeprom_read_words(record.eeprom, 0, words, size);
     eeprom = {size, words};
     return true;
