@@ -136,7 +136,6 @@ int create_temporary(const char* file) {
 }
 
 bool write_machine(uint8_t adapter_count) {
-    notes.supported = 0;
     CapturePass pass{{}, adapter_count, 0};
     const MachineHead head{platform_has_pci(), notes.first_mechanism != 2 || notes.last_mechanism != 2,
                            notes.first_mechanism == 2, clock_local_date()};
