@@ -45,11 +45,6 @@ echo "boot and capture: $((SECONDS - started)) s"
 code=$(cat "$WORK/code.txt")
 [ "$code" = 0 ] || fail "exit code $code, expected 0"
 expect_crlf_lines "the run's output" "$WORK/output.txt"
-on_disk=$(cd "$WORK/c" && echo *)
-[ "$on_disk" = "KESTON.COM PC.JSN" ] || fail "the disk holds $on_disk, not KESTON.COM and PC.JSN"
-if [ -f "$WORK/c/PC.JSN" ]; then
-    expect_crlf_lines "the capture" "$WORK/c/PC.JSN"
-    expect_capture_replays "KESTON.COM's capture" "$WORK/output.txt" "$WORK/c/PC.JSN" PC.JSN "$SIM"
-    expect_capture_functions "KESTON.COM's capture" "$WORK/c/PC.JSN" "$LISTER" "$MACHINE_FUNCTIONS"
-fi
+expect_capture_in_folder "KESTON.COM's capture" "$WORK/c" "KESTON.COM PC.JSN" "$WORK/output.txt" PC.JSN "$SIM" \
+    "$LISTER" "$MACHINE_FUNCTIONS"
 finish_checks "KESTON.COM captures the PC on its disk, and keston-sim replays it"

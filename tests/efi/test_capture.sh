@@ -50,11 +50,6 @@ stick_stop
 
 stick_run_bytes "$RESULT_LINE" "$WAIT_LINE" "$WORK/run.txt" || fail "the console does not show the run and its result"
 
-on_stick=$(cd "$WORK/run/volume" && echo *)
-[ "$on_stick" = "EFI KESTON.CMD PC.JSN" ] || fail "the stick's root holds $on_stick, not EFI, KESTON.CMD and PC.JSN"
-if [ -f "$WORK/run/volume/PC.JSN" ]; then
-    expect_crlf_lines "the capture" "$WORK/run/volume/PC.JSN"
-    expect_capture_replays "KESTON.EFI's capture" "$WORK/run.txt" "$WORK/run/volume/PC.JSN" PC.JSN "$SIM"
-    expect_capture_functions "KESTON.EFI's capture" "$WORK/run/volume/PC.JSN" "$LISTER" "$MACHINE_FUNCTIONS"
-fi
+expect_capture_in_folder "KESTON.EFI's capture" "$WORK/run/volume" "EFI KESTON.CMD PC.JSN" "$WORK/run.txt" PC.JSN \
+    "$SIM" "$LISTER" "$MACHINE_FUNCTIONS"
 finish_checks "KESTON.EFI captures the PC on the stick from KESTON.CMD, and keston-sim replays it"

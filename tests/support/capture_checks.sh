@@ -11,6 +11,10 @@
 #       Line ends and screen control are the console's own on every
 #       platform (CR LF on DOS and UEFI, a clear sequence on a terminal), so
 #       both sides are compared without them.
+#   expect_capture_in_folder WHAT FOLDER FILES OUTPUT NAME SIM LISTER EXPECTED
+#       the folder the capture NAME was written into holds exactly FILES
+#       (as "echo *" lists them: no file of the capture's own is left), the
+#       capture is DOS text, and both checks below hold
 #   expect_capture_functions WHAT CAPTURE LISTER EXPECTED
 #       LISTER   keston-machine-functions
 #       EXPECTED the machine's functions, one a line, "bb:dd.f vvvv:dddd cccccc";
@@ -55,4 +59,14 @@ expect_capture_functions() {
         fail "$what: the capture's functions differ from the machine's (expected, then seen):"
         diff <(echo "$wanted") <(echo "$seen") || true
     fi
+}
+
+expect_capture_in_folder() {
+    local what=$1 folder=$2 files=$3 output=$4 name=$5 sim=$6 lister=$7 expected=$8 held
+    held=$(cd "$folder" && echo *)
+    [ "$held" = "$files" ] || fail "$what: the folder holds $held, not $files"
+    [ -f "$folder/$name" ] || return 0
+    expect_crlf_lines "$what: the capture" "$folder/$name"
+    expect_capture_replays "$what" "$output" "$folder/$name" "$name" "$sim"
+    expect_capture_functions "$what" "$folder/$name" "$lister" "$expected"
 }
