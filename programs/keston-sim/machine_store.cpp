@@ -132,8 +132,11 @@ void sync_directory(const std::string& directory) {
 
 std::string default_machine_text() { return machine_text(default_machine_json()); }
 
-int machine_from_text(const std::string& text, const std::string& name, LoadedMachine& loaded, std::string& error) {
+int machine_from_text(const std::string& whole, const std::string& name, LoadedMachine& loaded, std::string& error) {
     const std::string shown = name.empty() ? std::string("built-in machine") : name;
+    // DOS text: a Ctrl-Z ends it (JSON has none of its own in a string), and
+    // a CR LF line end is JSON's white space anyway.
+    const std::string text = whole.substr(0, whole.find('\x1a'));
     if (nesting_depth(text) > MAX_NESTING) {
         error = shown + ": nested deeper than " + std::to_string(MAX_NESTING) + " levels";
         return EX_DATA_ERROR;

@@ -8,6 +8,7 @@
 #include "app/run.h"
 #include "platforms/hosted/lost_output.h"
 #include "platforms/sim/session.h"
+#include "programs/keston-sim/changes.h"
 #include "programs/keston-sim/inspect.h"
 #include "programs/keston-sim/machine_store.h"
 #include "programs/keston-sim/report.h"
@@ -21,6 +22,7 @@ struct SimRun {
     vpc::SimOptions options;
     vpc::LoadedMachine loaded;
     vpc::TraceRecorder trace;
+    vpc::EepromSnapshot before;  // the words as the run found them
 };
 
 // Everything that happens when the utility has ended: the exit status is the
@@ -33,6 +35,7 @@ int finish(SimRun& run, int code) {
         code = vpc::EX_CANNOT_CREATE;
     }
     if (run.options.report) vpc::print_report(stderr, run.loaded.machine);
+    if (run.options.changes) vpc::print_changes(stderr, run.loaded.machine, run.before);
     if (!run.options.machine_file.empty()) {
         std::string error;
         if (!vpc::store_machine(run.loaded, error)) {
@@ -50,6 +53,7 @@ int run_utility(SimRun& run) {
     argv.push_back(program_name);
     for (std::string& arg : storage) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    run.before = vpc::take_snapshot(run.loaded.machine);
     vpc::session_attach(&run.loaded.machine);
     return hosted_exit_code_after_output("keston-sim", keston_run(static_cast<int>(argv.size() - 1), argv.data()));
 }

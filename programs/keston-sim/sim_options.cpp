@@ -22,7 +22,7 @@ struct SimOption {
     const char* help;
 };
 
-enum OptionIndex { MACHINE, PRINT_MACHINE, INSPECT, TRACE, REPORT, HELP, VERSION };
+enum OptionIndex { MACHINE, PRINT_MACHINE, INSPECT, TRACE, REPORT, CHANGES, HELP, VERSION };
 
 // Help texts wrap before column 80: at most 58 characters a line.
 constexpr SimOption OPTIONS[] = {
@@ -41,6 +41,9 @@ constexpr SimOption OPTIONS[] = {
     {"--report", nullptr,
      "after the run, print register accesses, virtual time and\n"
      "EEPROM timing violations per adapter to standard error"},
+    {"--changes", nullptr,
+     "after the run, print each EEPROM word the run changed,\n"
+     "old and new, with what it holds, to standard error"},
     {"--help", nullptr, "show this help and exit"},
     {"--version", nullptr, "show keston-sim's version and exit"},
 };
@@ -61,6 +64,7 @@ void set_flag(int index, SimOptions& options) {
         case PRINT_MACHINE: options.print_machine = true; break;
         case INSPECT: options.inspect = true; break;
         case REPORT: options.report = true; break;
+        case CHANGES: options.changes = true; break;
         case HELP: options.help = true; break;
         case VERSION: options.version = true; break;
         default: break;

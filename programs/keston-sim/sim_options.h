@@ -13,6 +13,7 @@ struct SimOptions {
     std::string trace_file;
     bool print_machine = false;
     bool report = false;
+    bool changes = false;
     bool inspect = false;
     bool help = false;
     bool version = false;

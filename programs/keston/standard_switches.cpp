@@ -19,6 +19,9 @@ constexpr const char* HELP_TEXT =
     "\n"
     "  --help      show this summary and exit\n"
     "  --version   show keston's version and exit\n"
+    "  --capture FILE\n"
+    "              list the adapters, write nothing to them, and keep this PC\n"
+    "              in FILE: a machine file to rehearse runs on with keston-sim\n"
     "\n"
     "The utility's switches and help pages: keston -?  Exit codes: keston -EXITCODES\n"
     "The manual: man keston\n";

@@ -243,6 +243,7 @@ PciFunction load_function(const json& entry, const std::string& where) {
 // firmware gave a non-zero base.
 struct DecodedWindow {
     size_t function;  // index in "functions"
+    bool adapter;     // an adapter's window, whose size is the controller's
     bool io;
     uint64_t base;
     uint64_t size;
@@ -255,7 +256,9 @@ std::vector<DecodedWindow> decoded_windows(const std::vector<PciFunction>& funct
             const uint32_t bar = functions[f].bar(i);
             const bool io = bar & 1;
             const uint32_t base = bar & (io ? 0xFFFFFFFCu : 0xFFFFFFF0u);
-            if (functions[f].bar_size[i] != 0 && base != 0) windows.push_back({f, io, base, functions[f].bar_size[i]});
+            if (functions[f].bar_size[i] != 0 && base != 0) {
+                windows.push_back({f, functions[f].adapter >= 0, io, base, functions[f].bar_size[i]});
+            }
         }
     }
     return windows;
@@ -266,6 +269,24 @@ std::string window_text(const DecodedWindow& window) {
            hex_text(window.base + window.size - 1, 4);
 }
 
+bool starts_inside(const DecodedWindow& window, const DecodedWindow& adapter) {
+    return window.base >= adapter.base && window.base < adapter.base + adapter.size;
+}
+
+// Whether two windows would both answer one address. Only an adapter's
+// window is known to its end: another function's size is not in the file
+// (a capture of a real PC holds the base only, and small windows lie close
+// together there), so such a window clashes only when it starts inside an
+// adapter's.
+bool windows_clash(const DecodedWindow& mine, const DecodedWindow& theirs) {
+    if (mine.function == theirs.function || mine.io != theirs.io) return false;
+    if (mine.adapter && theirs.adapter)
+        return mine.base < theirs.base + theirs.size && theirs.base < mine.base + mine.size;
+    if (mine.adapter) return starts_inside(theirs, mine);
+    if (theirs.adapter) return starts_inside(mine, theirs);
+    return false;
+}
+
 // Two functions that decode one address would both answer it: every access
 // there would reach the wrong card as well.
 void refuse_shared_windows(const std::vector<PciFunction>& functions) {
@@ -274,10 +295,7 @@ void refuse_shared_windows(const std::vector<PciFunction>& functions) {
         const DecodedWindow& mine = windows[i];
         for (size_t j = 0; j < i; ++j) {
             const DecodedWindow& theirs = windows[j];
-            if (mine.function == theirs.function || mine.io != theirs.io || mine.base >= theirs.base + theirs.size ||
-                theirs.base >= mine.base + mine.size) {
-                continue;
-            }
+            if (!windows_clash(mine, theirs)) continue;
             fail("functions[" + std::to_string(mine.function) + "]", window_text(mine) + " overlaps the " +
                                                                          window_text(theirs) + " of functions[" +
                                                                          std::to_string(theirs.function) + "]");

@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include "app/actions.h"
+#include "app/capture.h"
 #include "app/run_record.h"
 #include "base/exit_codes.h"
 #include "base/out.h"
@@ -40,6 +41,7 @@ void run_adapter_loop() {
 }  // namespace
 
 int keston_run(int argc, char** argv) {
+    const CaptureRequest capture = capture_request(argc, argv);
     // Where one start of a program makes several runs (KESTON.EFI's prompt),
     // each begins as the first would, with no hold on an address list left.
     run = RunRecord{};
@@ -47,12 +49,14 @@ int keston_run(int argc, char** argv) {
     adapter_table = AdapterTable{};
     console_clear();
     print_banner();
+    if (capture.wanted) capture_before_discovery();
     run.adapter_count = static_cast<uint8_t>(discover_adapters());
     if (run.adapter_count == 0) {
         out_text(MSG_NO_ADAPTER);
-        return EXIT_NO_ADAPTER;
+        return capture.wanted ? capture_finish(capture, 0, EXIT_NO_ADAPTER) : EXIT_NO_ADAPTER;
     }
     print_table();
+    if (capture.wanted) return capture_finish(capture, run.adapter_count, EXIT_ALL_DONE);
     const ParseResult parsed = parse_command_line(argc - 1, argv + 1, run.adapter_count, run.options);
     if (!parsed.go_on) return parsed.exit_code;
     const uint16_t started = start_actions(run.options);

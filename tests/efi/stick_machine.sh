@@ -19,6 +19,10 @@
 #   stick_type TEXT             sends the bytes of TEXT (printf's escapes)
 #   stick_stop                  ends QEMU, copies the volume's files to
 #                               WORK_DIR/volume
+#   stick_run_bytes RESULT WAIT OUT  the bytes of the boot program's run from
+#                               serial.log into the file OUT: from its first
+#                               screen clear to the line RESULT that the
+#                               line WAIT follows, screen control taken out
 # Ends the test with 77 when QEMU, OVMF or mtools are missing.
 # shellcheck source=efi_machine.sh
 source "$(dirname "${BASH_SOURCE[0]}")/efi_machine.sh"
@@ -107,4 +111,12 @@ stick_stop() {
     kill "$STICK_SERIAL_READER" "$STICK_MONITOR_READER" 2>/dev/null || true
     trap - EXIT
     mcopy -s -n -i "$STICK_IMAGE" '::*' "$STICK_WORK/volume/"
+}
+
+stick_run_bytes() {
+    perl -0777 -ne '
+        s/^.*?BdsDxe: starting[^\n]*\n//s or die "the boot program did not start\n";
+        s/\e\[[0-9;=]*[A-Za-z]//g;
+        /^(.*)\r\n\Q'"$1"'\E\r\n\Q'"$2"'\E/s or die "no result line after the run\n";
+        print $1;' "$STICK_WORK/serial.log" >"$3"
 }

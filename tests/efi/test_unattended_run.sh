@@ -36,13 +36,7 @@ stick_type 'x'
 stick_wait_for 'BdsDxe: loading' 2
 stick_stop
 
-# The run's bytes: from the first screen clear after the boot program's
-# start to the result line.
-perl -0777 -ne '
-    s/^.*?BdsDxe: starting[^\n]*\n//s or die "the boot program did not start\n";
-    s/\e\[[0-9;=]*[A-Za-z]//g;
-    /^(.*)\r\n\Q'"$RESULT_LINE"'\E\r\n\Q'"$WAIT_LINE"'\E/s or die "no result line after the run\n";
-    print $1;' "$STICK_WORK/serial.log" >"$WORK/run.txt" || fail "the console does not show the run and its result"
+stick_run_bytes "$RESULT_LINE" "$WAIT_LINE" "$WORK/run.txt" || fail "the console does not show the run and its result"
 expect_same_bytes "the unattended run against the Shell's run" "$WORK/shell/output.txt" "$WORK/run.txt"
 # grep -q stops reading at the first match: it reads a finished text, so
 # that no pipeline ends with SIGPIPE instead of the failure.

@@ -259,6 +259,38 @@ TEST(BrokenMachine, AdaptersWithoutWindowsShareNone) {
     EXPECT_EQ(word_of(json::parse(sim.dir().read("pc.json")), 5), 0x1234);
 }
 
+// Only an adapter's windows are known to their end; another function's
+// size is not in the file, and a real PC packs small windows close
+// together. Such windows never clash with each other, nor with an adapter's
+// window that starts after their base.
+TEST(BrokenMachine, WindowsOfUnknownSizeClashOnlyWhenTheyStartInsideAnAdaptersWindow) {
+    SimRunner sim;
+    sim.dir().write("pc.json", with([](json& m) {
+                        json ide = plain_function(0, 7, 0, 0x010180);
+                        ide["bars"] = {0, 0, 0, 0, "0xC041"};
+                        json smbus = plain_function(0, 8, 0, 0x0C0500);
+                        smbus["bars"] = {0, 0, 0, 0, "0xC051"};
+                        json below = plain_function(0, 9, 0, 0x030000);
+                        below["bars"] = {0, "0xDFF1"};
+                        m["functions"].push_back(ide);
+                        m["functions"].push_back(smbus);
+                        m["functions"].push_back(below);
+                    }));
+    const ProcessResult result = sim.run_raw(on("pc.json", {"-NIC=1", "-RW", "5"}));
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+}
+
+// A DOS editor may end the file with a Ctrl-Z; a CR LF is JSON's white space.
+TEST(BrokenMachine, ACtrlZEndsTheText) {
+    SimRunner sim;
+    std::string text = one_card_machine().dump(2);
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+    sim.dir().write("pc.json", text + "\r\n\x1a{ not JSON");
+    const ProcessResult result = sim.run_raw(on("pc.json", {"-NIC=1", "-RW", "5"}));
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(result.out.find("Word 0x5 = "), std::string::npos) << result.out;
+}
+
 TEST(BrokenMachine, ALeapDayIsADay) {
     SimRunner sim;
     sim.dir().write("pc.json", with_date("2000-02-29"));

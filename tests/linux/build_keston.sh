@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds keston and keston-scan alone, in a build of their own:
 # the VM test's builds that differ from the main one (the IDs of a device
-# that QEMU has, another processor).
+# that QEMU has, another processor). KESTON_BUILD_TARGETS, when set, names
+# the targets instead (keston-sim for the IDs of that device, say).
 # usage: build_keston.sh SOURCE_DIR BUILD_DIR GENERATOR [CMAKE_ARGUMENT...]
 set -euo pipefail
 if [ $# -lt 3 ]; then
@@ -14,4 +15,5 @@ generator=$3
 shift 3
 cmake -S "$source_dir" -B "$build_dir" -G "$generator" -DKESTON_TESTS=OFF -DKESTON_BENCHMARKS=OFF -DKESTON_I686=OFF \
     "$@" >/dev/null
-cmake --build "$build_dir" -j2 --target keston keston-scan
+# shellcheck disable=SC2086 # the targets are separate words
+cmake --build "$build_dir" -j2 --target ${KESTON_BUILD_TARGETS:-keston keston-scan}

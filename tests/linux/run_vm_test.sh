@@ -22,12 +22,17 @@
 # bind-mounted over /sys/bus/pci/devices) gets the warning on standard error;
 # an unprivileged run and a run under kernel lockdown each get the one clear
 # message and exit 10. The i686 build also starts under QEMU's user-mode
-# emulator as a Pentium II (no SSE), inside the machine.
+# emulator as a Pentium II (no SSE), inside the machine. A capture taken by
+# the listing build (keston --capture) holds exactly the kernel's PCI
+# functions and loads in keston-sim built for the same IDs, whose run
+# without arguments prints the listing run's output byte for byte.
 #
 # usage: run_vm_test.sh WORK_DIR CACHE_DIR EXPECTED_TOOL LISTED_IDS BUILD...
 #   EXPECTED_TOOL  keston-vm-expected (tells the expected output and the IDs)
 #   LISTED_IDS     vvvv:dddd the listing builds were made for: the edu device
 #   BUILD          NAME=KESTON,KESTON_SCAN,KESTON_LISTED with NAME x86-64 or i686
+# and in the environment KESTON_CAPTURE_SIM, keston-sim for the edu device's
+# IDs, and KESTON_MACHINE_FUNCTIONS, keston-machine-functions.
 #
 # Needs the Debian packages qemu-system-x86, seabios, ovmf, busybox-static,
 # cpio and qemu-user-static, and apt's package lists (apt-get update) for the
@@ -35,6 +40,8 @@
 set -euo pipefail
 # shellcheck source=../support/qemu_machine.sh
 source "$(dirname "$0")/../support/qemu_machine.sh"
+# shellcheck source=../support/capture_checks.sh
+source "$(dirname "$0")/../support/capture_checks.sh"
 
 REQUIRED_PACKAGES="qemu-system-x86 seabios ovmf busybox-static cpio qemu-user-static"
 VM_TIMEOUT_SECONDS=${KESTON_VM_TIMEOUT:-300}
@@ -73,6 +80,10 @@ check_tools() {
         fail_setup "$BUSYBOX is not the static one; install busybox-static"
     fi
     [ "$LISTED_IDS" = "1234:11e8" ] || fail_setup "the listing builds must be made for QEMU's edu device, 1234:11e8"
+    if [ ! -x "${KESTON_CAPTURE_SIM:-}" ] || [ ! -x "${KESTON_MACHINE_FUNCTIONS:-}" ]; then
+        fail_setup "KESTON_CAPTURE_SIM and KESTON_MACHINE_FUNCTIONS must name keston-sim for 1234:11e8 and" \
+            "keston-machine-functions"
+    fi
 }
 
 # The versioned package that Debian's linux-image-amd64 currently points to.
@@ -254,6 +265,31 @@ check_listed_run() {  # build, firmware
     expect_equal "$what: nothing on standard error" "" "$(section "$name stderr")"
 }
 
+# A section's hexadecimal bytes as the bytes themselves.
+section_bytes() { printf '%b' "$(section "$1" | hex_bytes | sed 's/^/\\x/' | tr -d '\n')"; }
+
+# The listing build's capture: the functions of sysfs, and on keston-sim the
+# listing run's bytes exactly.
+check_capture() {  # build, firmware
+    local name=$1/capture what="$1 on $2: keston --capture" out=$WORK/$2/$1-capture
+    mkdir -p "$out"
+    expect_equal "$what: exit code" 0 "$(exit_code "$name")"
+    expect_equal "$what: nothing on standard error" "" "$(section "$name stderr")"
+    section_bytes "$name stdout-hex" >"$out/stdout.txt"
+    section_bytes "$name-file" >"$out/pc.json"
+    section_bytes "$1/listed stdout-hex" >"$out/listed.txt"
+    expect_capture_replays "$what" "$out/stdout.txt" "$out/pc.json" /tmp/capture.json "$KESTON_CAPTURE_SIM"
+    expect_capture_functions "$what" "$out/pc.json" "$KESTON_MACHINE_FUNCTIONS" \
+        "$(section sysfs | awk '{ sub(/^0000:/, "", $1); print $1, substr($2, 3) ":" substr($3, 3), substr($4, 3) }' |
+            tr 'A-F' 'a-f')"
+    (cd "$out" && "$KESTON_CAPTURE_SIM" --machine pc.json >replay.txt 2>/dev/null) || true
+    if [ -s "$out/listed.txt" ] && cmp -s "$out/listed.txt" "$out/replay.txt"; then
+        pass "$what: keston-sim on the capture prints the listing run's output byte for byte"
+    else
+        fail "$what: keston-sim on the capture does not print the listing run's bytes ($out)"
+    fi
+}
+
 check_no_pci() {  # build, firmware
     local scan what="$1 on $2, a kernel that lists no PCI function"
     scan=$(section "$1/nopci-scan")
@@ -363,6 +399,7 @@ check_machine() {  # firmware
         check_no_adapter_run "$build/nonic" "$what, no adapter"
         check_no_adapter_run "$build/nonic-help" "$what, no adapter, -? given"
         check_listed_run "$build" "$firmware"
+        check_capture "$build" "$firmware"
         check_no_pci "$build" "$firmware"
         check_lost_output "$build" "$firmware"
         check_run_lock "$build" "$firmware"

@@ -68,6 +68,12 @@ for build in $builds; do
     section "$build/nonic" "/$build/keston"
     section "$build/nonic-help" "/$build/keston" -?
     section "$build/listed" "/$build/keston-listed"
+    # The machine as the listing build sees it, kept in a file.
+    rm -f /tmp/capture.json
+    section "$build/capture" "/$build/keston-listed" --capture /tmp/capture.json
+    echo "@@BEGIN $build/capture-file"
+    od -An -v -tx1 /tmp/capture.json
+    echo "@@END $build/capture-file"
 
     mount --bind /tmp/fake-devices /sys/bus/pci/devices
     section "$build/bound" "/$build/keston"
