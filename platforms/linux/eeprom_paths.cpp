@@ -34,8 +34,8 @@ bool find_interface(const char* devices_dir, const char* address, char (&name)[I
 // A driver offers its EEPROM when it answers for its name and length and, for
 // an EEPROM it reports, reads a word for this process: one that answers only
 // with a refusal (a run without root) offers nothing to this run.
-int ask_driver(AdapterPath& path) {
-    const int error = ethtool_eeprom_open(path.eeprom.interface, path.eeprom);
+int ask_driver(AdapterPath& path, const char* interface) {
+    const int error = ethtool_eeprom_open(interface, path.eeprom);
     if (error != 0 || path.eeprom.bytes < 2) return error;
     uint16_t word = 0;
     const int read = ethtool_eeprom_read(path.eeprom, 0, &word, 1);
@@ -52,8 +52,7 @@ void plan_one(const char* devices_dir, AdapterPath& path, EepromAccess access) {
     char interface[INTERFACE_NAME_CAPACITY] = "";
     path.has_interface = find_interface(devices_dir, path.function.address, interface);
     if (access == EepromAccess::REGISTERS || !path.has_interface) return;
-    fmt_format(path.eeprom.interface, sizeof path.eeprom.interface, "%s", interface);
-    path.error = ask_driver(path);
+    path.error = ask_driver(path, interface);
     path.through_driver = path.error == 0;
 }
 

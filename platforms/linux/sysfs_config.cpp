@@ -12,7 +12,8 @@ namespace {
 constexpr uint32_t NO_FUNCTION = 0xFFFFFFFF;
 constexpr int BITS_PER_BYTE = 8;
 
-const char* devices = nullptr;
+char devices[PATH_MAX];
+bool in_use = false;
 
 // The function's configuration file, opened for the one access; -1 where the
 // kernel lists no such function.
@@ -24,7 +25,9 @@ int open_config(uint16_t bus, uint16_t device, uint16_t function, int flags) {
 
 }  // namespace
 
-void sysfs_config_use(const char* devices_dir) { devices = devices_dir; }
+void sysfs_config_use(const char* devices_dir) {
+    in_use = devices_dir != nullptr && fmt_format(devices, sizeof devices, "%s", devices_dir) < sizeof devices;
+}
 
 bool sysfs_config_path(const char* devices_dir, uint16_t bus, uint16_t device, uint16_t function, char* path,
                        size_t capacity) {
@@ -33,7 +36,7 @@ bool sysfs_config_path(const char* devices_dir, uint16_t bus, uint16_t device, u
     return length < capacity;
 }
 
-bool system_pci_config_in_use() { return devices != nullptr; }
+bool system_pci_config_in_use() { return in_use; }
 
 // Byte by byte into a dword, low byte first: the file holds configuration
 // space as the bus does, little-endian.
