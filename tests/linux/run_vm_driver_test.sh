@@ -41,22 +41,21 @@
 #   BUILD          NAME=KESTON_LISTED, NAME x86-64 or i686: keston built for
 #                  the edu device's IDs
 #
-# Needs the Debian packages qemu-system-x86, seabios, busybox-static, cpio,
-# ethtool, make, gcc-12 and libelf1 (the headers' build tools), and apt's
-# package lists for the first run (fetch_debian_kernel.sh).
+# Needs the Debian packages of vm_driver_machine.sh (qemu-system-x86,
+# seabios, busybox-static, cpio, ethtool, and the headers' build tools make,
+# gcc-12 and libelf1), and apt's package lists for the first run
+# (fetch_debian_kernel.sh).
 set -euo pipefail
 # shellcheck source=../support/qemu_machine.sh
 source "$(dirname "$0")/../support/qemu_machine.sh"
 # shellcheck source=vm_console.sh
 source "$(dirname "$0")/vm_console.sh"
+# shellcheck source=vm_driver_machine.sh
+source "$(dirname "$0")/vm_driver_machine.sh"
 
-REQUIRED_PACKAGES="qemu-system-x86 seabios busybox-static cpio ethtool make gcc-12 libelf1"
 VM_TIMEOUT_SECONDS=${KESTON_VM_TIMEOUT:-300}
-SEABIOS=/usr/share/seabios/bios-256k.bin
-BUSYBOX=/bin/busybox
-ETHTOOL=/usr/sbin/ethtool
-TEST_SLOT=6
-RTL_SLOT=7
+TEST_SLOT=$DRIVER_MACHINE_TEST_SLOT
+RTL_SLOT=$DRIVER_MACHINE_RTL_SLOT
 TEST_FUNCTION=0000:00:06.0
 RTL_FUNCTION=0000:00:07.0
 WRITE_FAILED_EXIT=6
@@ -84,40 +83,16 @@ fail_setup() {
 }
 
 check_tools() {
-    need_commands "install the packages: $REQUIRED_PACKAGES" qemu-system-x86_64 cpio gzip make gcc-12 ldd od timeout
-    need_files "install the packages: $REQUIRED_PACKAGES" "$SEABIOS" "$BUSYBOX" "$ETHTOOL"
+    driver_machine_tools
     local file
     for file in "$EXPECTED_TOOL" "$SIM" "$RTL_KESTON"; do [ -x "$file" ] || fail_setup "$file is missing"; done
-}
-
-# The test driver, built for the kernel of the cache.
-build_module() {
-    local source=$WORK/module
-    rm -rf "$source"
-    cp -r "$HERE/test_nic" "$source"
-    make -s -C "$CACHE/headers/build" M="$source" modules >"$WORK/module.log" 2>&1 ||
-        machine_gave_up "vm driver test: the test driver did not build against the kernel headers:" "$WORK/module.log"
-}
-
-# ethtool from the host, with the shared libraries it loads, where it finds them.
-add_ethtool() {
-    local root=$1 library
-    install -m 755 "$ETHTOOL" "$root/bin/ethtool"
-    for library in $(ldd "$ETHTOOL" | grep -o '/[^ ]*'); do
-        mkdir -p "$root$(dirname "$library")"
-        cp -L "$library" "$root$library"
-    done
 }
 
 BUILDS=()
 build_initramfs() {
     local root=$WORK/initramfs entry name listed
-    rm -rf "$root"
-    mkdir -p "$root"/bin "$root"/tmp "$root"/proc "$root"/sys "$root"/dev "$root"/modules "$root"/data "$root"/rtl
-    cp "$BUSYBOX" "$root"/bin/busybox
-    add_ethtool "$root"
-    install -m 755 "$HERE/vm_driver_init.sh" "$root"/init
-    cp "$CACHE"/modules/*.ko "$WORK/module/keston_test_nic.ko" "$root"/modules/
+    driver_machine_root "$root" "$HERE/vm_driver_init.sh" "$WORK" "$CACHE"
+    mkdir -p "$root"/rtl
     "$EXPECTED_TOOL" image-bytes "$HERE/driver_card.eep" >"$root"/data/card.bin
     cp "$EXAMPLES/factory64.img" "$EXAMPLES/addresses.txt" "$root"/data/
     cp "$HERE/driver_runs.txt" "$root"/data/runs.txt
@@ -131,24 +106,6 @@ build_initramfs() {
         install -m 755 "$listed" "$root/$name/keston-listed"
         BUILDS+=("$name")
     done
-    (cd "$root" && find . -print0 | cpio --null -o -H newc --quiet) | gzip -1 >"$WORK/initramfs.gz"
-}
-
-run_machine() {
-    local out=$WORK/machine begin
-    mkdir -p "$out"
-    rm -f "$out/serial.log"
-    begin=$(date +%s%N)
-    machine_run 0 "$VM_TIMEOUT_SECONDS" "$out/qemu.log" "$out/serial.log" \
-        qemu-system-x86_64 "${QEMU_PC[@]}" -m 256 -smp 1 -bios "$SEABIOS" -monitor none \
-        -serial "file:$out/serial.log" -kernel "$CACHE/vmlinuz" -initrd "$WORK/initramfs.gz" \
-        -append "console=ttyS0 panic=-1 loglevel=3" \
-        -device edu,addr=$TEST_SLOT -device rtl8139,addr=$RTL_SLOT
-    machine_ms=$((($(date +%s%N) - begin) / 1000000))
-    tr -d '\r' <"$out/serial.log" >"$out/console.txt"
-    CONSOLE=$out/console.txt
-    grep -q '^@@VM-DONE' "$CONSOLE" ||
-        machine_gave_up "vm driver test: the machine did not finish; its console ended with:" "$CONSOLE" 40
 }
 
 # ---- keston-sim, for what the runs must leave ----------------------------------
@@ -378,9 +335,11 @@ expect_holds() {  # what, text, the part it must hold
 check_tools
 mkdir -p "$WORK" "$CACHE"
 "$HERE/fetch_debian_kernel.sh" "$CACHE"
-build_module
+driver_machine_module "$WORK" "$CACHE"
 build_initramfs
-run_machine
+driver_machine_boot "$WORK" "$WORK/initramfs" "$CACHE" "$VM_TIMEOUT_SECONDS"
+CONSOLE=$WORK/machine/console.txt
+machine_ms=$DRIVER_MACHINE_MS
 expect_equal "the drivers loaded" 0 "$(exit_code insmod)"
 expect_equal "lockdown raised" "none [integrity] confidentiality" "$(sed -n 's/^@@LOCKDOWN //p' "$CONSOLE")"
 check_rtl
