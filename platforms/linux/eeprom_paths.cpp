@@ -56,13 +56,6 @@ void plan_one(const char* devices_dir, AdapterPath& path, EepromAccess access) {
     path.through_driver = path.error == 0;
 }
 
-bool is_part_length(uint32_t bytes) {
-    for (const EepromPart& part : EEPROM_PARTS) {
-        if (static_cast<uint32_t>(part.words) * 2 == bytes) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void eeprom_paths_plan(const char* devices_dir, uint16_t vendor, uint16_t device, EepromAccess access,
@@ -99,7 +92,7 @@ void eeprom_paths_report(const AdapterPaths& paths) {
             path.function.address, path.eeprom.interface, path.eeprom.driver);
         if (path.eeprom.bytes == 0) {
             stderr_printf("keston: adapter %s: its network driver reports no EEPROM.\n", path.function.address);
-        } else if (!is_part_length(path.eeprom.bytes)) {
+        } else if (path.eeprom.bytes % 2 != 0 || !eeprom_is_part_size(path.eeprom.bytes / 2)) {
             stderr_printf(
                 "keston: adapter %s: its network driver reports an EEPROM of %u bytes, the size of no part "
                 "keston knows.\n",

@@ -7,9 +7,9 @@ namespace {
 constexpr uint16_t NOTHING_READ = 0xFFFF;
 constexpr uint32_t BYTES_PER_WORD = 2;
 
-// Too large for the stack of a small machine.
+// Too large for the stack of a small machine. `held` holds the words as the
+// part held them before a write, then as it reads them back after.
 uint16_t held[EEPROM_MAX_WORDS];
-uint16_t read_back[EEPROM_MAX_WORDS];
 bool refused[EEPROM_MAX_WORDS];
 
 void driver_read_words(const EepromTarget& eeprom, uint16_t first, uint16_t* words, int16_t count) {
@@ -54,17 +54,14 @@ void driver_write_words(const EepromTarget& eeprom, uint16_t first, const uint16
     const int words = count < EEPROM_MAX_WORDS ? count : EEPROM_MAX_WORDS;
     const bool known = driver_eeprom_read(eeprom.handle, first, held, static_cast<uint16_t>(words));
     write_changed_runs(eeprom.handle, first, values, words, known);
-    const bool checked = driver_eeprom_read(eeprom.handle, first, read_back, static_cast<uint16_t>(words));
-    for (int k = 0; k < count; ++k) took[k] = k < words && checked && !refused[k] && read_back[k] == values[k];
+    const bool checked = driver_eeprom_read(eeprom.handle, first, held, static_cast<uint16_t>(words));
+    for (int k = 0; k < count; ++k) took[k] = k < words && checked && !refused[k] && held[k] == values[k];
 }
 
 // The driver's length as a part the program knows, or 0.
 int16_t part_words(uint32_t bytes) {
-    if (bytes % BYTES_PER_WORD != 0) return 0;
-    for (const EepromPart& part : EEPROM_PARTS) {
-        if (static_cast<uint32_t>(part.words) * BYTES_PER_WORD == bytes) return part.words;
-    }
-    return 0;
+    if (bytes % BYTES_PER_WORD != 0 || !eeprom_is_part_size(bytes / BYTES_PER_WORD)) return 0;
+    return static_cast<int16_t>(bytes / BYTES_PER_WORD);
 }
 
 }  // namespace

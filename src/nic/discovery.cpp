@@ -10,7 +10,8 @@
 #include "pci/config.h"
 #include "pci/scan.h"
 
-AdapterTable adapter_table;
+// Value-initialized: all zero, with no code run at start-up.
+AdapterTable adapter_table{};
 
 // One row per controller; a board of another controller gets a row here.
 const PciIdPair SupportedDeviceTable[SUPPORTED_DEVICE_ROWS] = {
