@@ -8,14 +8,8 @@
 #                                   that keston's -D issued
 #   @@TIME WHAT SIZE RUNS CENTISECONDS   RUNS runs of WHAT, in all
 
-/bin/busybox --install -s /bin
-export PATH=/bin
-mkdir -p /proc /sys /dev /tmp /run/lock
-mount -t proc proc /proc
-mount -t sysfs sysfs /sys
-mount -t devtmpfs devtmpfs /dev
-exec </dev/console >/dev/console 2>&1
-dmesg -n 1
+# shellcheck source=../tests/linux/vm_guest.sh
+. /vm_guest.sh
 
 PARAMETERS=/sys/module/keston_test_nic/parameters
 MAGIC=0x4B455354

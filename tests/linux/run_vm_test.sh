@@ -71,7 +71,7 @@ fail_setup() {
 check_tools() {
     need_commands "install the packages: $REQUIRED_PACKAGES" qemu-system-x86_64 cpio gzip dpkg-deb apt-get od timeout
     need_files "install the packages: $REQUIRED_PACKAGES" "$SEABIOS" "$OVMF" "$BUSYBOX" "$QEMU_I386"
-    if readelf -l "$BUSYBOX" 2>/dev/null | grep -q INTERP; then
+    if readelf -l "$BUSYBOX" 2>/dev/null | grep INTERP >/dev/null; then
         fail_setup "$BUSYBOX is not the static one; install busybox-static"
     fi
     [ "$LISTED_IDS" = "1234:11e8" ] || fail_setup "the listing builds must be made for QEMU's edu device, 1234:11e8"
@@ -93,6 +93,7 @@ build_initramfs() {
     cp "$BUSYBOX" "$root"/bin/busybox
     cp "$QEMU_I386" "$root"/bin/qemu-i386
     install -m 755 "$HERE/vm_init.sh" "$root"/init
+    cp "$HERE/vm_guest.sh" "$root"/vm_guest.sh
     for entry in "${BUILD_ENTRIES[@]}"; do
         name=${entry%%=*}
         files=${entry#*=}

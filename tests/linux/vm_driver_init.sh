@@ -10,35 +10,14 @@
 # folder, the EEPROM as ethtool reads it afterwards, the driver's write
 # counts); the host script judges them.
 
-/bin/busybox --install -s /bin
-export PATH=/bin
-mkdir -p /proc /sys /dev /tmp /run/lock
-mount -t proc proc /proc
-mount -t sysfs sysfs /sys
-mount -t devtmpfs devtmpfs /dev
-exec </dev/console >/dev/console 2>&1
-dmesg -n 1
+# shellcheck source=vm_guest.sh
+. /vm_guest.sh
 
 PCI=/sys/bus/pci/devices
 PARAMETERS=/sys/module/keston_test_nic/parameters
 TEST_MAGIC=0x4B455354
 TEST_FUNCTION=0000:00:06.0
 RTL_FUNCTION=0000:00:07.0
-
-# section NAME COMMAND...: as in vm_init.sh.
-section() {
-    name=$1
-    shift
-    "$@" >/tmp/out 2>/tmp/err
-    rc=$?
-    echo "@@BEGIN $name stdout-hex"
-    od -An -v -tx1 /tmp/out
-    echo "@@END $name stdout-hex"
-    echo "@@BEGIN $name stderr"
-    cat /tmp/err
-    echo "@@END $name stderr"
-    echo "@@RC $name $rc"
-}
 
 # bytes NAME FILE: a file's bytes in hexadecimal.
 bytes() {

@@ -53,6 +53,7 @@ driver_machine_root() {
         cp -L "$library" "$root$library"
     done
     install -m 755 "$2" "$root"/init
+    cp "$DRIVER_MACHINE_HERE/vm_guest.sh" "$root"/vm_guest.sh
     cp "$4"/modules/*.ko "$3/module/keston_test_nic.ko" "$root"/modules/
 }
 
