@@ -2,7 +2,11 @@
 # of the backend's name resolution and its command lines without a Shell,
 # which are plain C++.
 include(${CMAKE_CURRENT_LIST_DIR}/../freestanding/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../stubs/sources.cmake)
 file(GLOB KESTON_EFI_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+# Neither system has network drivers for the adapter, and the program reaches
+# the configuration ports itself.
+list(APPEND KESTON_EFI_PLATFORM_SOURCES ${KESTON_NO_EEPROM_DRIVER_SOURCES} ${KESTON_NO_SYSTEM_PCI_SOURCES})
 set(KESTON_EFI_PORTABLE_SOURCES)
 foreach(file file_names command_line load_options command_file line_editor)
   list(APPEND KESTON_EFI_PORTABLE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${file}.cpp)

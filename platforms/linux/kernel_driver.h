@@ -23,6 +23,10 @@ struct BoundAdapter {
 // IDs match and that have a driver, in order of their addresses. Returns how
 // many were found (at most `capacity`); 0 when the directory cannot be read.
 int find_bound_adapters(const char* devices_dir, uint16_t vendor, uint16_t device, BoundAdapter* found, int capacity);
+// The same for every function whose IDs match, with a driver or without one
+// (whose `driver` is then empty).
+int find_supported_functions(const char* devices_dir, uint16_t vendor, uint16_t device, BoundAdapter* found,
+                             int capacity);
 
 // Tells the operator on standard error about each bound adapter and what to
 // do; says nothing when `count` is 0.

@@ -45,3 +45,21 @@ void refuse_memory_device(const char* path, int error_number) {
     stderr_printf("keston: cannot open %s for reading and writing (%s).\n", path, strerror(error_number));
     explain_and_exit();
 }
+
+void refuse_locked_adapter(const char* address, const char* mode) {
+    stderr_printf(
+        "keston: adapter %s has no network driver that offers its EEPROM, and kernel lockdown (%s) closes its "
+        "registers even to root. Load the adapter's network driver, so that keston goes through it, or boot the "
+        "bench stick on this PC. Nothing was written.\n",
+        address, mode);
+    process_exit(EXIT_HARDWARE_REFUSED);
+}
+
+void refuse_adapter_without_driver(const char* address) {
+    stderr_printf(
+        "keston: adapter %s has no network driver that offers its EEPROM, and --access=driver keeps keston off its "
+        "registers. Load the adapter's network driver, or run keston without --access=driver. Nothing was "
+        "written.\n",
+        address);
+    process_exit(EXIT_HARDWARE_REFUSED);
+}

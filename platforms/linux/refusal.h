@@ -14,5 +14,11 @@
 constexpr int EXIT_HARDWARE_REFUSED = EXIT_NO_ADAPTER;
 
 [[noreturn]] void refuse_ports(uint32_t first, uint32_t last, int error_number);
+// A supported adapter that no network driver offers (`address`, "0000:02:00.0")
+// while kernel lockdown, in `mode`, closes its registers even to root.
+[[noreturn]] void refuse_locked_adapter(const char* address, const char* mode);
+// A supported adapter that no network driver offers in a run that asked for
+// the drivers alone (--access=driver).
+[[noreturn]] void refuse_adapter_without_driver(const char* address);
 [[noreturn]] void refuse_memory(uint32_t first, uint32_t last, int error_number);
 [[noreturn]] void refuse_memory_device(const char* path, int error_number);

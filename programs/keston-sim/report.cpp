@@ -17,6 +17,13 @@ void print_adapter(FILE* out, int number, const PciFunction& function, const Ada
                      microseconds(stats.last_access_ns - stats.first_access_ns));
     }
     std::fputc('\n', out);
+    const NetDriver& driver = adapter.driver;
+    if (driver.present) {
+        std::fprintf(out, "  network driver: %llu read requests, %llu write requests, %llu words written\n",
+                     static_cast<unsigned long long>(driver.read_requests),
+                     static_cast<unsigned long long>(driver.write_requests),
+                     static_cast<unsigned long long>(driver.words_written));
+    }
     if (!adapter.has_eeprom) return;
     const Eeprom93& chip = adapter.eeprom;
     std::fprintf(out, "  timing violations: %u\n", chip.violation_count);

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "base/text.h"
+
 #ifndef KESTON_VERSION_TEXT
 #error "The build sets KESTON_VERSION_TEXT (src/identity.cmake), the version the banner shows too"
 #endif
@@ -14,14 +16,17 @@ constexpr const char* HELP_TEXT =
     "Usage: keston [SWITCH...] [IMAGEFILE [ADDRFILE]]\n"
     "Lists the Halden HX7310QX Fast Ethernet adapters of this PC and reads and\n"
     "programs their serial EEPROM: MAC address, PWA number, option bits, whole\n"
-    "images, dumps and single words. Every run needs root (or CAP_SYS_RAWIO and\n"
-    "/dev/mem) and scans the PCI bus before it reads the switches.\n"
+    "images, dumps and single words. Every run needs root and scans the PCI bus\n"
+    "before it reads the switches. An adapter whose network driver offers its\n"
+    "EEPROM goes through the driver (also under kernel lockdown), any other one\n"
+    "through its registers.\n"
     "\n"
-    "  --help      show this summary and exit\n"
-    "  --version   show keston's version and exit\n"
-    "  --capture FILE\n"
-    "              list the adapters, write nothing to them, and keep this PC\n"
-    "              in FILE: a machine file to rehearse runs on with keston-sim\n"
+    "  --help                show this summary and exit\n"
+    "  --version             show keston's version and exit\n"
+    "  --access=driver       this run: every adapter through its network driver\n"
+    "  --access=registers    this run: every adapter through its registers\n"
+    "  --capture FILE        list the adapters, write nothing to them, and keep\n"
+    "                        this PC in FILE, a machine file for keston-sim\n"
     "\n"
     "The utility's switches and help pages: keston -?  Exit codes: keston -EXITCODES\n"
     "The manual: man keston\n";
@@ -40,4 +45,30 @@ int answer_standard_switch(StandardSwitch found, FILE* out) {
     if (found == StandardSwitch::VERSION) fprintf(out, "keston %s\n", KESTON_VERSION_TEXT);
     if (found == StandardSwitch::HELP) fputs(HELP_TEXT, out);
     return 0;
+}
+
+bool take_access_switch(int& argc, char** argv, EepromAccess& access, const char*& bad) {
+    access = EepromAccess::AUTOMATIC;
+    bad = nullptr;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        // "--access" alone: the value given as the next word is not taken.
+        const bool alone = strcmp(argument, "--access") == 0;
+        if (!alone && strncmp(argument, ACCESS_SWITCH, text_length(ACCESS_SWITCH)) != 0) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const char* value = alone ? "" : argument + text_length(ACCESS_SWITCH);
+        if (strcmp(value, "driver") == 0) {
+            access = EepromAccess::DRIVER;
+        } else if (strcmp(value, "registers") == 0) {
+            access = EepromAccess::REGISTERS;
+        } else if (bad == nullptr) {
+            bad = argument;
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return bad == nullptr;
 }

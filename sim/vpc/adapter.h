@@ -30,12 +30,31 @@ struct AdapterStats {
     uint64_t last_access_ns = 0;
 };
 
+// What the network driver the machine gives an adapter does with a write
+// request: take it, refuse it, or answer as if it took it and change nothing.
+enum class DriverWrites { Take, Refuse, Drop };
+
+// The network driver of an operating system that has the adapter, as the
+// program meets it (platform/eeprom_driver.h): the run then moves the EEPROM
+// words through the driver and never touches the register block.
+struct NetDriver {
+    bool present = false;
+    DriverWrites writes = DriverWrites::Take;
+    bool keeps_checksum = false;  // rewrites the last word after every write so that the words sum up again
+    int64_t eeprom_bytes = -1;    // the length it reports; -1: the part's, 0 when there is no part
+    int words_per_request = 0;    // the most it takes in one write request; 0: any number
+    uint64_t read_requests = 0;
+    uint64_t write_requests = 0;
+    uint64_t words_written = 0;  // the words of the requests it took
+};
+
 struct Adapter {
     uint32_t control_latch = 0;  // what was last written; DO comes from the part
     std::array<uint8_t, ADAPTER_MEMORY_SIZE> registers{};
     bool has_eeprom = false;
     Eeprom93 eeprom{};
     AdapterStats stats;
+    NetDriver driver;
 };
 
 // An access of `bytes` (1, 2 or 4) at `offset` into one window.

@@ -192,6 +192,26 @@ void load_eeprom(Adapter& adapter, const json& eeprom, const std::string& base_d
     eeprom93_init(adapter.eeprom, config, words.data());
 }
 
+DriverWrites driver_writes(const json& driver, const std::string& where) {
+    if (!driver.contains("writes")) return DriverWrites::Take;
+    const json& writes = driver.at("writes");
+    if (writes == "take") return DriverWrites::Take;
+    if (writes == "refuse") return DriverWrites::Refuse;
+    if (writes == "drop") return DriverWrites::Drop;
+    fail(where + ".writes", "must be \"take\", \"refuse\" or \"drop\", not " + value_excerpt(writes));
+}
+
+void load_driver(Adapter& adapter, const json& driver, const std::string& where) {
+    if (!driver.is_object()) fail(where, "must be an object ({} for a driver that takes every write)");
+    require_known_keys(driver, {"writes", "keeps_checksum", "eeprom_bytes", "words_per_request"}, where);
+    adapter.driver.present = true;
+    adapter.driver.writes = driver_writes(driver, where);
+    adapter.driver.keeps_checksum = optional_bool(driver, "keeps_checksum", false, where);
+    if (driver.contains("eeprom_bytes"))
+        adapter.driver.eeprom_bytes = static_cast<int64_t>(number_field(driver.at("eeprom_bytes"), 0, 4096, where));
+    adapter.driver.words_per_request = static_cast<int>(optional_number(driver, "words_per_request", 0, 0, 256, where));
+}
+
 uint32_t default_bar_size(uint32_t bar) {
     if (bar == 0) return 0;
     return (bar & 1) ? DEFAULT_IO_BAR_SIZE : DEFAULT_MEMORY_BAR_SIZE;
@@ -218,7 +238,7 @@ void load_bars(PciFunction& function, const json& entry, bool adapter, const std
 PciFunction load_function(const json& entry, const std::string& where) {
     require_known_keys(entry,
                        {"bus", "device", "function", "vendor_id", "device_id", "class_code", "revision", "header_type",
-                        "command", "status", "bars", "eeprom"},
+                        "command", "status", "bars", "eeprom", "driver"},
                        where);
     PciFunction function;
     function.bus = static_cast<uint8_t>(optional_number(entry, "bus", 0, 0, 255, where));
@@ -364,6 +384,10 @@ Machine machine_from_json(const json& description, const std::string& base_direc
             function.adapter = static_cast<int>(machine.adapters.size());
             machine.adapters.emplace_back();
             load_eeprom(machine.adapters.back(), functions[i].at("eeprom"), base_directory, where + ".eeprom");
+            if (functions[i].contains("driver"))
+                load_driver(machine.adapters.back(), functions[i].at("driver"), where + ".driver");
+        } else if (functions[i].contains("driver")) {
+            fail(where + ".driver", "only an adapter (a function with \"eeprom\") has a network driver");
         }
         machine.functions.push_back(function);
     }

@@ -2,6 +2,9 @@
 
 #include "base/out.h"
 #include "cli/switch_table.h"
+#include "eeprom/driver_words.h"
+#include "eeprom/eeprom_words.h"
+#include "nic/eeprom_map.h"
 #include "ops/address_log.h"
 #include "ops/op_result.h"
 #include "ops/option_toggles.h"
@@ -46,6 +49,31 @@ bool takes_from_address_file(const Options& o) {
     return false;
 }
 
+// A network driver takes the MAC address from the EEPROM when it takes the
+// card and goes on using that one: after a run that changed the address words
+// through the driver, the operator must know that the interface has not.
+bool address_words_differ(const AdapterRecord& adapter, const uint8_t* before) {
+    uint16_t words[MAC_WORDS];
+    eeprom_read_words(adapter.eeprom, WORD_MAC_FIRST, words, MAC_WORDS);
+    for (int k = 0; k < MAC_WORDS; ++k) {
+        if (words[k] != (before[2 * k] | before[2 * k + 1] << 8)) return true;
+    }
+    return false;
+}
+
+void perform_in_run_order(RunRecord& run) {
+    bool toggled = false;
+    for (const SwitchRow* row = switch_next_in_run_order(0); row != nullptr;
+         row = switch_next_in_run_order(row->run_order)) {
+        if (!toggled && row->run_order > RUN_ORDER_OPTION_BITS) {
+            perform_toggles(run);
+            toggled = true;
+        }
+        perform_row(run, *row);
+    }
+    if (!toggled) perform_toggles(run);
+}
+
 }  // namespace
 
 uint16_t start_actions(const Options& options) {
@@ -71,14 +99,13 @@ uint16_t start_actions(const Options& options) {
 void finish_actions() { address_list_release(); }
 
 void perform_actions(RunRecord& run) {
-    bool toggled = false;
-    for (const SwitchRow* row = switch_next_in_run_order(0); row != nullptr;
-         row = switch_next_in_run_order(row->run_order)) {
-        if (!toggled && row->run_order > RUN_ORDER_OPTION_BITS) {
-            perform_toggles(run);
-            toggled = true;
-        }
-        perform_row(run, *row);
+    const AdapterRecord& adapter = *run.current_adapter;
+    // As discovery read it: only the actions below change it.
+    uint8_t address_before[sizeof adapter.mac_bytes];
+    for (size_t i = 0; i < sizeof address_before; ++i) address_before[i] = adapter.mac_bytes[i];
+    perform_in_run_order(run);
+    if (eeprom_moved_by_driver(adapter.eeprom) && adapter.eeprom.size > 0 &&
+        address_words_differ(adapter, address_before)) {
+        eeprom_driver_notice(adapter.eeprom, DRIVER_KEEPS_OLD_ADDRESS);
     }
-    if (!toggled) perform_toggles(run);
 }

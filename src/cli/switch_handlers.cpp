@@ -6,7 +6,7 @@
 #include "cli/arg_text.h"
 #include "cli/help.h"
 #include "cli/number_text.h"
-#include "eeprom/microwire.h"
+#include "eeprom/eeprom_parts.h"
 
 namespace {
 

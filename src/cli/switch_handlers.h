@@ -3,7 +3,8 @@
 // options, or ends the run with a message and an exit code.
 #pragma once
 
-#include "cli/switch_table.h"
+#include "cli/parse_state.h"
+#include "cli/switch_row.h"
 
 // The row's flag on, the other flag of its pair off.
 ParseResult parse_flag(ParseState& state, const SwitchRow& row, const char* argument);

@@ -1,6 +1,7 @@
 #include "eeprom/checksum.h"
 
-#include "eeprom/microwire.h"
+#include "eeprom/eeprom_parts.h"
+#include "eeprom/eeprom_words.h"
 
 uint16_t checksum_sum(const uint16_t* words, int count) {
     uint16_t sum = 0;

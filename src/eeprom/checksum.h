@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "eeprom/microwire.h"
+#include "eeprom/eeprom_target.h"
 
 constexpr uint16_t CHECKSUM_TARGET = 0xBABA;
 

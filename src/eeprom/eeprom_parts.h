@@ -34,6 +34,14 @@ constexpr const EepromPart& largest() {
 constexpr int16_t EEPROM_MAX_WORDS = eeprom_parts_detail::largest().words;
 constexpr uint8_t EEPROM_MAX_ADDRESS_BITS = eeprom_parts_detail::largest().address_bits;
 
+// Whether some part holds exactly this many words.
+constexpr bool eeprom_is_part_size(uint32_t words) {
+    for (const EepromPart& part : EEPROM_PARTS) {
+        if (static_cast<uint32_t>(part.words) == words) return true;
+    }
+    return false;
+}
+
 // Address bits the part of `size` words takes; a size no part has is
 // addressed as the largest part is.
 constexpr int eeprom_address_bits(int16_t size) {

@@ -1,9 +1,11 @@
-// One adapter's EEPROM as every EEPROM function takes it: where its control
-// register is, how that register is reached, and how many words the part has.
+// One adapter's EEPROM as every EEPROM function takes it: who moves its words,
+// where the EEPROM control register is and how that register is reached, and
+// how many words the part has.
 #pragma once
 
 #include <stdint.h>
 
+#include "eeprom/word_provider.h"
 #include "hw/reg.h"
 
 struct EepromTarget {
@@ -15,4 +17,8 @@ struct EepromTarget {
     // 256-word part whose halves happen to match. `size` is then 128, which
     // serves every read; a write first settles it (eeprom/part_size.h).
     bool size_unsettled;
+    // Who moves the words; nullptr: the Microwire protocol through `control`.
+    const EepromWordProvider* provider = nullptr;
+    // The provider's own number for this EEPROM (the driver's, say).
+    int16_t handle = 0;
 };

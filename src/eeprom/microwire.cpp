@@ -51,9 +51,7 @@ void drain_data_slowly(const EepromTarget& eeprom) {
     (void)discarded;
 }
 
-}  // namespace
-
-void eeprom_read_words(const EepromTarget& eeprom, uint16_t first, uint16_t* words, int16_t count) {
+void mw_read_words(const EepromTarget& eeprom, uint16_t first, uint16_t* words, int16_t count) {
     const int bits = eeprom_address_bits(eeprom.size);
     mw_select(eeprom);
     for (int16_t i = 0; i < count; ++i) {
@@ -65,13 +63,8 @@ void eeprom_read_words(const EepromTarget& eeprom, uint16_t first, uint16_t* wor
     mw_deselect(eeprom);
 }
 
-uint16_t eeprom_read_word(const EepromTarget& eeprom, uint16_t offset) {
-    uint16_t word = 0;
-    eeprom_read_words(eeprom, offset, &word, 1);
-    return word;
-}
-
-bool eeprom_write_word(const EepromTarget& eeprom, uint16_t address, uint16_t value) {
+// Erases, writes and reads back one word.
+bool mw_write_word(const EepromTarget& eeprom, uint16_t address, uint16_t value) {
     const WriteCodes codes = write_codes(eeprom.size);
     const int bits = eeprom_address_bits(eeprom.size);
     const uint16_t sent_address = static_cast<uint16_t>(address & address_mask(eeprom.size));
@@ -93,8 +86,20 @@ bool eeprom_write_word(const EepromTarget& eeprom, uint16_t address, uint16_t va
     mw_shift_out(eeprom, value, 16);
     const bool ready = mw_wait_ready(eeprom);
     end_write_frame(eeprom, codes);
-    return ready && eeprom_read_word(eeprom, address) == value;
+    if (!ready) return false;
+    uint16_t read_back = 0;
+    mw_read_words(eeprom, address, &read_back, 1);
+    return read_back == value;
 }
+
+// Word after word, each with its own erase, write and read-back.
+void mw_write_words(const EepromTarget& eeprom, uint16_t first, const uint16_t* values, int16_t count, bool* took) {
+    for (int16_t k = 0; k < count; ++k) took[k] = mw_write_word(eeprom, static_cast<uint16_t>(first + k), values[k]);
+}
+
+}  // namespace
+
+const EepromWordProvider MICROWIRE_WORDS = {"registers", mw_read_words, mw_write_words};
 
 int16_t eeprom_detect_size(const EepromTarget& eeprom) {
     int16_t size = 1;

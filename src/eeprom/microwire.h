@@ -1,11 +1,15 @@
 // The adapter's serial EEPROM (16-bit words, Microwire interface), driven bit
-// by bit through the controller's EEPROM control register.
+// by bit through the controller's EEPROM control register: the provider
+// MICROWIRE_WORDS (eeprom/word_provider.h), which every target has unless
+// discovery gave it another. The functions every operation reads and writes
+// words with come along (eeprom/eeprom_words.h).
 #pragma once
 
 #include <stdint.h>
 
 #include "eeprom/eeprom_parts.h"
 #include "eeprom/eeprom_target.h"
+#include "eeprom/eeprom_words.h"
 #include "eeprom/microwire_bits.h"
 
 // Commands as sent on DI, start bit included.
@@ -22,12 +26,9 @@ constexpr uint16_t MW_EWDS_FILL = 0x0F;
 constexpr int MW_CODE_HEAD_BITS = 2;  // the address bits the head takes
 constexpr int MW_EWDS_FILL_SHIFT = 6;
 
-// Reads count consecutive words from `first`, one READ command each.
-void eeprom_read_words(const EepromTarget& eeprom, uint16_t first, uint16_t* words, int16_t count);
-uint16_t eeprom_read_word(const EepromTarget& eeprom, uint16_t offset);
-// Erases, writes and reads back one word. True when the word was programmed
-// and reads back as written.
-bool eeprom_write_word(const EepromTarget& eeprom, uint16_t address, uint16_t value);
+// Through MICROWIRE_WORDS a read is one READ command per word, and a write of
+// a word erases it, writes it and reads it back, also when it already holds
+// the value.
 // Number of words (2 to EEPROM_MAX_WORDS), from how many address bits the part takes
 // before it answers with its dummy zero; 0 when it never answers. The
 // target's size is not used.

@@ -2,7 +2,7 @@
 
 #include "base/fmt.h"
 #include "base/out.h"
-#include "eeprom/microwire.h"
+#include "eeprom/eeprom_words.h"
 #include "nic/eeprom_map.h"
 
 namespace {

@@ -2,7 +2,25 @@
 
 #include "base/out.h"
 #include "eeprom/checksum.h"
-#include "eeprom/microwire.h"
+#include "eeprom/driver_words.h"
+#include "eeprom/eeprom_parts.h"
+#include "eeprom/eeprom_words.h"
+
+namespace {
+
+// Too large for the stack of a small machine.
+bool took[EEPROM_MAX_WORDS];
+
+// The words of a batch that are written before the checksum update. Through a
+// driver only what changes in the end is written, and the checksum word at
+// the end of the batch is what the update right after sets anyway.
+int words_before_update(const EepromTarget& eeprom, uint16_t first, int count) {
+    if (count > EEPROM_MAX_WORDS) count = EEPROM_MAX_WORDS;
+    const bool ends_at_checksum = count > 0 && first + count == eeprom.size;
+    return eeprom_moved_by_driver(eeprom) && ends_at_checksum ? count - 1 : count;
+}
+
+}  // namespace
 
 bool op_write_eeprom_word(const EepromTarget& eeprom, uint16_t address, uint16_t value) {
     if (eeprom_write_word(eeprom, address, value)) return true;
@@ -18,10 +36,13 @@ bool op_update_checksum(const EepromTarget& eeprom, uint16_t* checksum) {
 }
 
 bool op_write_words_and_checksum(const EepromTarget& eeprom, uint16_t first, const uint16_t* values, int count) {
+    const int written = words_before_update(eeprom, first, count);
+    eeprom_write_words(eeprom, first, values, static_cast<int16_t>(written), took);
     bool all_written = true;
-    for (int k = 0; k < count; ++k) {
-        const uint16_t address = static_cast<uint16_t>(first + k);
-        if (!op_write_eeprom_word(eeprom, address, values[k])) all_written = false;
+    for (int k = 0; k < written; ++k) {
+        if (took[k]) continue;
+        out_printf(MSG_WRITE_FAILED, first + k);
+        all_written = false;
     }
     return op_update_checksum(eeprom) && all_written;
 }

@@ -16,5 +16,6 @@ bool op_write_eeprom_word(const EepromTarget& eeprom, uint16_t address, uint16_t
 bool op_update_checksum(const EepromTarget& eeprom, uint16_t* checksum = nullptr);
 // Writes `count` words from `first` on, then the checksum word. A word that
 // fails does not stop the rest: the operator sees every word that did not
-// take. True when every word and the checksum word took.
+// take, in the order of their addresses. True when every word and the
+// checksum word took.
 bool op_write_words_and_checksum(const EepromTarget& eeprom, uint16_t first, const uint16_t* values, int count);

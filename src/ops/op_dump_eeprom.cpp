@@ -2,7 +2,8 @@
 
 #include "base/fmt.h"
 #include "base/out.h"
-#include "eeprom/microwire.h"
+#include "eeprom/eeprom_parts.h"
+#include "eeprom/eeprom_words.h"
 #include "formats/mac_text.h"
 #include "formats/text_file.h"
 #include "ops/file_messages.h"

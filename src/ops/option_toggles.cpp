@@ -1,6 +1,6 @@
 #include "ops/option_toggles.h"
 
-#include "eeprom/microwire.h"
+#include "eeprom/eeprom_words.h"
 #include "ops/eeprom_writes.h"
 #include "ops/op_guard.h"
 #include "ops/op_result.h"

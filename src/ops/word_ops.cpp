@@ -1,10 +1,41 @@
 #include "ops/word_ops.h"
 
 #include "base/out.h"
-#include "eeprom/microwire.h"
+#include "eeprom/checksum.h"
+#include "eeprom/driver_words.h"
+#include "eeprom/eeprom_words.h"
 #include "ops/eeprom_writes.h"
 #include "ops/op_guard.h"
 #include "ops/op_result.h"
+
+namespace {
+
+// Some network drivers keep the checksum word themselves and rewrite it after
+// every write. Without -NOCHKSUM the run's own update leaves the word as the
+// run means it anyway; with it, the operator must learn that the word did not
+// stay as it was.
+struct ChecksumWatch {
+    bool on;
+    uint16_t before;
+};
+
+ChecksumWatch watch_checksum(const EepromTarget& eeprom, uint16_t offset, bool no_checksum) {
+    if (!no_checksum || !eeprom_moved_by_driver(eeprom) || offset == eeprom.size - 1) return {false, 0};
+    return {true, eeprom_read_checksum(eeprom)};
+}
+
+void tell_if_rewritten(const EepromTarget& eeprom, const ChecksumWatch& watch) {
+    if (watch.on && eeprom_read_checksum(eeprom) != watch.before) eeprom_driver_notice(eeprom, DRIVER_REWROTE_CHECKSUM);
+}
+
+// Through a driver only what changes in the end is written: a value for the
+// checksum word that the update overwrites right after is no change.
+bool write_stored_word(const EepromTarget& eeprom, uint16_t offset, uint16_t value, bool no_checksum) {
+    if (!no_checksum && offset == eeprom.size - 1 && eeprom_moved_by_driver(eeprom)) return true;
+    return op_write_eeprom_word(eeprom, offset, value);
+}
+
+}  // namespace
 
 uint16_t op_read_word(const AdapterRecord& record, uint16_t number, uint16_t offset) {
     // A read cannot harm the part, but the word of another offset shown under
@@ -32,7 +63,9 @@ uint16_t op_change_bits(AdapterRecord& record, uint16_t number, uint16_t offset,
 
 uint16_t op_store_word(const AdapterRecord& record, uint16_t number, uint16_t offset, uint16_t value,
                        bool no_checksum) {
-    bool written = op_write_eeprom_word(record.eeprom, offset, value);
+    const ChecksumWatch watch = watch_checksum(record.eeprom, offset, no_checksum);
+    bool written = write_stored_word(record.eeprom, offset, value, no_checksum);
+    tell_if_rewritten(record.eeprom, watch);
     // What the word must hold in the end: the value, unless it is the
     // checksum word, which the update rewrites.
     uint16_t expected = value;

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/ports.h"
+#include "platform/system_pci.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ uint16_t select_config_register(uint16_t bus, uint16_t device, uint16_t function
 }  // namespace
 
 void pci_detect_mechanism(PciAccess& pci) {
+    if (system_pci_config_in_use()) {
+        pci = PciAccess{1, 32, 0, true};
+        return;
+    }
     pci.saved_port_byte = port_in8(PCI_CONFIG_ADDRESS);
     port_out8(PCI_CONFIG_ADDRESS, MECH2_PROBE);
     console_key_status_pause();
@@ -41,7 +46,9 @@ void pci_detect_mechanism(PciAccess& pci) {
 }
 
 uint32_t pci_config_read(const PciAccess& pci, uint16_t bus, uint16_t device, uint16_t function, uint16_t reg) {
-    const uint32_t value = port_in32(select_config_register(bus, device, function, reg, pci.mechanism));
+    const uint32_t value = pci.through_system
+                               ? system_pci_config_read(bus, device, function, static_cast<uint16_t>(reg & 0xFC))
+                               : port_in32(select_config_register(bus, device, function, reg, pci.mechanism));
     if (read_observer != nullptr) read_observer(PciConfigRead{bus, device, function, reg, pci.mechanism, value});
     return value;
 }
@@ -50,7 +57,13 @@ void pci_observe_config_reads(PciConfigReadObserver observer) { read_observer = 
 
 void pci_config_write(const PciAccess& pci, uint16_t bus, uint16_t device, uint16_t function, uint16_t reg,
                       uint32_t value) {
+    if (pci.through_system) {
+        system_pci_config_write(bus, device, function, static_cast<uint16_t>(reg & 0xFC), value);
+        return;
+    }
     port_out32(select_config_register(bus, device, function, reg, pci.mechanism), value);
 }
 
-void pci_restore_address_port(const PciAccess& pci) { port_out8(PCI_CONFIG_ADDRESS, pci.saved_port_byte); }
+void pci_restore_address_port(const PciAccess& pci) {
+    if (!pci.through_system) port_out8(PCI_CONFIG_ADDRESS, pci.saved_port_byte);
+}

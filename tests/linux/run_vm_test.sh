@@ -42,6 +42,8 @@ set -euo pipefail
 source "$(dirname "$0")/../support/qemu_machine.sh"
 # shellcheck source=../support/capture_checks.sh
 source "$(dirname "$0")/../support/capture_checks.sh"
+# shellcheck source=vm_console.sh
+source "$(dirname "$0")/vm_console.sh"
 
 REQUIRED_PACKAGES="qemu-system-x86 seabios ovmf busybox-static cpio qemu-user-static"
 VM_TIMEOUT_SECONDS=${KESTON_VM_TIMEOUT:-300}
@@ -86,36 +88,11 @@ check_tools() {
     fi
 }
 
-# The versioned package that Debian's linux-image-amd64 currently points to.
-kernel_package() {
-    apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-/ && !found { print $2; found = 1 }'
-}
-
-# Prints the path of the kernel, fetching it into the cache on the first run.
-# It is the bzImage with its EFI stub, which both firmwares boot.
+# Prints the path of the kernel, fetching it into the cache on the first run
+# (fetch_debian_kernel.sh).
 fetch_kernel() {
-    local kernel=$CACHE/vmlinuz
-    if [ -s "$kernel" ]; then
-        echo "$kernel"
-        return
-    fi
-    local package
-    package=$(kernel_package)
-    if [ -z "$package" ] && [ "$(id -u)" -eq 0 ]; then
-        apt-get update -qq >&2  # a fresh machine may have no package lists yet
-        package=$(kernel_package)
-    fi
-    [ -n "$package" ] || fail_setup "cannot name the Debian kernel package (apt-get update first)"
-    local download=$CACHE/download
-    rm -rf "$download"
-    mkdir -p "$download"
-    (cd "$download" && apt-get download -q -o APT::Sandbox::User=root "$package" >&2)
-    dpkg-deb --fsys-tarfile "$download"/"$package"_*.deb | tar -x -C "$download" --wildcards './boot/vmlinuz-*'
-    mv "$download"/boot/vmlinuz-* "$kernel.partial"
-    mv "$kernel.partial" "$kernel"
-    echo "$package" >"$CACHE/vmlinuz.package"
-    rm -rf "$download"
-    echo "$kernel"
+    "$HERE/fetch_debian_kernel.sh" "$CACHE" >&2
+    echo "$CACHE/vmlinuz"
 }
 
 # One folder per build in the archive: /x86-64, /i686.
@@ -127,6 +104,7 @@ build_initramfs() {
     cp "$BUSYBOX" "$root"/bin/busybox
     cp "$QEMU_I386" "$root"/bin/qemu-i386
     install -m 755 "$HERE/vm_init.sh" "$root"/init
+    cp "$HERE/vm_guest.sh" "$root"/vm_guest.sh
     for entry in "${BUILD_ENTRIES[@]}"; do
         name=${entry%%=*}
         files=${entry#*=}
@@ -170,29 +148,7 @@ run_machine() {
         machine_gave_up "vm test: the machine with $name did not finish; its console ended with:" "$out/console.txt" 40
 }
 
-# ---- reading the console -------------------------------------------------
-
-CONSOLE=
-# Lines between "@@BEGIN <marker>" and "@@END <marker>".
-section() {
-    awk -v begin="@@BEGIN $1" -v end="@@END $1" '$0 == end { inside = 0 } inside { print } $0 == begin { inside = 1 }' \
-        "$CONSOLE"
-}
-exit_code() { awk -v name="$1" '$1 == "@@RC" && $2 == name { print $3 }' "$CONSOLE"; }
-# One hexadecimal byte per line, whatever the spacing of od.
-hex_bytes() { tr -s ' \t\n' '\n' | sed '/^$/d'; }
-
 # ---- checks ----------------------------------------------------------------
-
-failures=0
-pass() { echo "ok   - $*"; }
-fail() {
-    echo "FAIL - $*"
-    failures=$((failures + 1))
-}
-expect_equal() {  # description expected actual
-    if [ "$2" = "$3" ]; then pass "$1"; else fail "$1 (expected '$2', got '$3')"; fi
-}
 
 check_scan() {  # build, firmware
     local build=$1 firmware=$2 scan sysfs_list scan_list what="$1 on $2"

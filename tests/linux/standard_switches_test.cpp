@@ -74,4 +74,47 @@ TEST(StandardSwitchesTest, HelpPointsToTheHelpPagesAndTheManualWithinEightyColum
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79U) << line;
 }
 
+struct AccessCase {
+    std::vector<const char*> arguments;
+    bool good;
+    EepromAccess access;
+    std::vector<std::string> left;  // what the run is given
+};
+
+// "--access=..." is taken out wherever it stands, the last one counts, and
+// the run never sees it; anything else stays as and where it was.
+TEST(StandardSwitchesTest, AccessIsTakenOutOfTheArguments) {
+    const AccessCase cases[] = {
+        {{}, true, EepromAccess::AUTOMATIC, {}},
+        {{"-NIC=1", "-DUMP"}, true, EepromAccess::AUTOMATIC, {"-NIC=1", "-DUMP"}},
+        {{"--access=driver", "-NIC=1"}, true, EepromAccess::DRIVER, {"-NIC=1"}},
+        {{"-NIC=1", "--access=registers", "-RW", "5"}, true, EepromAccess::REGISTERS, {"-NIC=1", "-RW", "5"}},
+        {{"--access=registers", "--access=driver"}, true, EepromAccess::DRIVER, {}},
+        {{"--access=DRIVER"}, false, EepromAccess::AUTOMATIC, {}},
+        {{"--access", "driver"}, false, EepromAccess::AUTOMATIC, {"driver"}},
+        {{"--access="}, false, EepromAccess::AUTOMATIC, {}},
+        // The utility's own arguments that only look alike go to the run.
+        {{"-access=driver", "/ACCESS=DRIVER"}, true, EepromAccess::AUTOMATIC, {"-access=driver", "/ACCESS=DRIVER"}},
+    };
+    for (const AccessCase& c : cases) {
+        std::vector<std::string> storage{"keston"};
+        storage.insert(storage.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : storage) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(argv.size()) - 1;
+        EepromAccess access = EepromAccess::REGISTERS;
+        const char* bad = nullptr;
+        const std::string shown = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(take_access_switch(argc, argv.data(), access, bad), c.good) << shown;
+        EXPECT_EQ(bad != nullptr, !c.good) << shown;
+        if (c.good) {
+            EXPECT_EQ(access, c.access) << shown;
+        }
+        const std::vector<std::string> left(argv.begin() + 1, argv.begin() + argc);
+        EXPECT_EQ(left, c.left) << shown;
+        EXPECT_EQ(argv[static_cast<size_t>(argc)], nullptr) << shown;
+    }
+}
+
 }  // namespace

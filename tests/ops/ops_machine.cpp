@@ -67,6 +67,10 @@ void OpsMachine::set_fault(int slot, const std::string& name, const json& value)
     machine_["functions"][adapter_functions_.at(static_cast<size_t>(slot))]["eeprom"]["faults"][name] = value;
 }
 
+void OpsMachine::set_driver(int slot, const json& driver) {
+    machine_["functions"][adapter_functions_.at(static_cast<size_t>(slot))]["driver"] = driver;
+}
+
 const ProcessResult& OpsMachine::run(const std::vector<std::string>& args, std::optional<size_t> file_size_limit) {
     result_ = sim_.run(machine_, args, std::nullopt, file_size_limit);
     machine_ = sim_.machine();

@@ -46,6 +46,8 @@ class OpsMachine : public ::testing::Test {
     // Sets a fault of the virtual EEPROM of the adapter in `slot` (0-based).
     void set_fault(int slot, const std::string& name, const nlohmann::json& value);
     void set_date(const std::string& date) { machine_["date"] = date; }
+    // Gives the adapter in `slot` a network driver (docs/machine-file.md).
+    void set_driver(int slot, const nlohmann::json& driver);
 
     // Runs keston-sim with these arguments; the machine file is written back.
     // With a file size limit, no file can grow beyond that many bytes.
@@ -55,6 +57,9 @@ class OpsMachine : public ::testing::Test {
     const testing_support::ProcessResult& run_with_report(const std::vector<std::string>& args);
 
     std::string tail() const { return after_table(result_.out); }
+    const testing_support::ProcessResult& result() const { return result_; }
+    // The machine file as the last run left it.
+    const nlohmann::json& machine() const { return machine_; }
     int exit_code() const { return result_.exit_code; }
     // The EEPROM words of the adapter in `slot` after the last run (before any).
     Words words(int slot) const;
