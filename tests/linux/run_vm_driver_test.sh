@@ -153,6 +153,7 @@ sim_files() {
 }
 vm_files() {
     local file
+    # shellcheck disable=SC2013  # the run's file names hold no blank
     for file in $(awk -v prefix="@@BEGIN $1 file " 'index($0, prefix) == 1 { print substr($0, length(prefix) + 1) }' \
         "$CONSOLE" | sort); do
         echo "$file $(section "$1 file $file" | hex_bytes | paste -sd ' ')"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Linux VM tests (run_vm_test.sh, run_vm_driver_test.sh): how
 # they read the machine's serial console, where vm_init.sh and
 # vm_driver_init.sh frame every result with markers, and how they count their

@@ -1,4 +1,5 @@
 #!/bin/busybox sh
+# shellcheck shell=dash
 # /init of the machine of the driver test (run_vm_driver_test.sh): loads the
 # Debian kernel's RTL8139C+ driver (8139cp, with mii) for QEMU's rtl8139 and
 # the test's own driver (keston_test_nic) for QEMU's edu device while modules
@@ -40,6 +41,7 @@ eeprom() {
     bytes "$1 eeprom" /tmp/eeprom
 }
 
+# shellcheck disable=SC2012  # a network interface's name holds no blank
 interface_of() { ls "$PCI/$1/net" 2>/dev/null | head -n 1; }
 
 echo "@@VM-UP"
