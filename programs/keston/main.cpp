@@ -2,6 +2,7 @@
 // kernel's view of the adapters are checked before the run, which then goes
 // exactly as on every platform.
 #include "app/run.h"
+#include "base/exit_codes.h"
 #include "nic/device_ids.h"
 #include "pci/config.h"
 #include "pci/config_space.h"
@@ -41,9 +42,12 @@ void count_answer(const PciConfigRead& read) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    hosted_prepare_standard_streams();
     // Before the privilege check and the first look at the hardware.
     const StandardSwitch standard = find_standard_switch(argc, argv);
-    if (standard != StandardSwitch::NONE) return answer_standard_switch(standard, stdout);
+    if (standard != StandardSwitch::NONE) {
+        return hosted_exit_code_after_stdio("keston", answer_standard_switch(standard, stdout), EXIT_FILE_PROBLEM);
+    }
 
     require_hardware_access();
     require_run_lock();

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr const char* MSG_NO_ADAPTER = "\n\nERROR: No NIC Found in System.";
+constexpr const char* MSG_ADAPTER_NOT_FOUND = "\n %i  ERROR: Adapter not found, EEPROM not accessed.";
 
 // In static storage: too large for the stack of a small machine.
 RunRecord run;
@@ -26,14 +27,20 @@ void print_table() {
 }
 
 // Slot i is worked on when the options select it and its record carries the
-// supported device ID.
+// supported device ID. A selected number that no adapter has (a card badly
+// seated, a typing error) is a failure the operator must see: a run that
+// did nothing must not pass as one that programmed the card.
 void run_adapter_loop() {
     for (uint16_t slot = 0; slot < MAX_ADAPTERS; ++slot) {
         if (run.options.selected[slot] != 1) continue;
         run.current_adapter_index = slot;
         run.current_adapter = &adapter_table.records[slot];
-        if (pci_id_device(run.current_adapter->pci_id) != SelectionDeviceId) continue;
-        perform_actions(run);
+        if (pci_id_device(run.current_adapter->pci_id) == SelectionDeviceId) {
+            perform_actions(run);
+            continue;
+        }
+        out_printf(MSG_ADAPTER_NOT_FOUND, slot + 1);
+        if (run.run_result == EXIT_ALL_DONE) run.run_result = EXIT_NO_SUCH_ADAPTER;
     }
 }
 

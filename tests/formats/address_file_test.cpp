@@ -102,13 +102,13 @@ const AddressCase ADDRESS_CASES[] = {
      "AAAAAAAAAAAA",
      0,
      std::string(100, 'A') + "\t6/15/1999\r\n"},
-    {"ctrl_z_ends_the_list",
-     "Addresses\r\n\x1A"
-     "02AB3C4D5E6F\r\n",
+    {"ctrl_z_ends_the_list", "Addresses\r\n02AB3C4D5E6F\x1A", {}, "02AB3C4D5E6F", 1, "Add\r\n02AB3C4D5E6F\t6/15/1999\r\n"},
+    {"ctrl_z_marks_filling_the_last_record",
+     "02AB3C4D5E6F\r\n\x1A\x1A\x1A\x1A",
      {},
-     nullptr,
+     "02AB3C4D5E6F",
      0,
-     "Add\r\n"},
+     "02AB3C4D5E6F\t6/15/1999\r\n"},
     {"lines_taken_earlier_in_the_run",
      "List\r\n02AB3C4D5E70\r\n02AB3C4D5E71 b\r\n02AB3C4D5E72\r\n",
      {{1, JUNE_14_1999}, {2, JUNE_15_1999}},
@@ -133,7 +133,7 @@ TEST_P(AddressScanTest, TakesTheNextUnusedLineAndLogsEveryLine) {
     TextWriter writer;
     writer_into(writer, log);
     AddressChoice choice;
-    ASSERT_EQ(address_scan(reader, &copy, taken, JUNE_15_1999, &writer, choice), ADDRESS_SCAN_OK);
+    ASSERT_EQ(address_scan(reader, &copy, taken, JUNE_15_1999, &writer, ADDRESS_LOG_COPY, choice), ADDRESS_SCAN_OK);
     ASSERT_TRUE(text_flush(writer));
     EXPECT_EQ(log.bytes, c.log);
     ASSERT_EQ(choice.found, c.address != nullptr);
@@ -165,7 +165,8 @@ TEST_P(AddressDateTest, MonthDayAndFourDigitYearWithoutLeadingZeros) {
     TextWriter writer;
     writer_into(writer, log);
     AddressChoice choice;
-    ASSERT_EQ(address_scan(reader, &copy, AddressTaken{}, GetParam().date, &writer, choice), ADDRESS_SCAN_OK);
+    ASSERT_EQ(address_scan(reader, &copy, AddressTaken{}, GetParam().date, &writer, ADDRESS_LOG_COPY, choice),
+              ADDRESS_SCAN_OK);
     ASSERT_TRUE(text_flush(writer));
     EXPECT_EQ(log.bytes, GetParam().log);
 }
@@ -181,7 +182,106 @@ TEST(AddressScanErrorTest, AReadErrorStopsTheScan) {
     TextReader reader;
     reader_over(reader, source);
     AddressChoice choice;
-    EXPECT_EQ(address_scan(reader, nullptr, AddressTaken{}, JUNE_15_1999, nullptr, choice), ADDRESS_SCAN_READ_ERROR);
+    EXPECT_EQ(address_scan(reader, nullptr, AddressTaken{}, JUNE_15_1999, nullptr, ADDRESS_LOG_COPY, choice),
+              ADDRESS_SCAN_READ_ERROR);
+}
+
+// The list rewritten in its place: the taken line is dated, and every other
+// line stays as it was, headings and comments included; only line ends
+// become CR LF.
+struct InPlaceCase {
+    const char* name;
+    std::string list;
+    std::string log;
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* os) { *os << c.name; }
+
+const InPlaceCase IN_PLACE_CASES[] = {
+    {"example_of_june_15_1999",
+     "02AB3C4D5E6F\t6/14/1999\r\nAddresses\r\n02AB3C4D5E70 rack 2\r\n02AB3C4D5E71\r\n",
+     "02AB3C4D5E6F\t6/14/1999\r\nAddresses\r\n02AB3C4D5E70\t6/15/1999\r\n02AB3C4D5E71\r\n"},
+    {"comments_and_short_lines_before_the_taken_one",
+     "# batch 7, reel 2\r\n02AB3C4D5E7 damaged\r\n\r\n  02AB3C4D5E70\r\n02AB3C4D5E71\r\n",
+     "# batch 7, reel 2\r\n02AB3C4D5E7 damaged\r\n\r\n  02AB3C4D5E70\r\n02AB3C4D5E71\t6/15/1999\r\n"},
+    {"unix_line_ends_become_dos_ones", "List\n02AB3C4D5E70\nEnd", "List\r\n02AB3C4D5E70\t6/15/1999\r\nEnd\r\n"},
+    {"nothing_left_changes_nothing", "02AB3C4D5E6F\t6/14/1999\r\nEnd\r\n", "02AB3C4D5E6F\t6/14/1999\r\nEnd\r\n"},
+};
+
+class AddressInPlaceTest : public ::testing::TestWithParam<InPlaceCase> {};
+
+TEST_P(AddressInPlaceTest, ChangesNothingButTheTakenLine) {
+    const InPlaceCase& c = GetParam();
+    TextReader reader;
+    TextReader copy;
+    text_reader_from_bytes(reader, reinterpret_cast<const uint8_t*>(c.list.data()), c.list.size());
+    text_reader_from_bytes(copy, reinterpret_cast<const uint8_t*>(c.list.data()), c.list.size());
+    CollectedBytes log;
+    TextWriter writer;
+    writer_into(writer, log);
+    AddressChoice choice;
+    ASSERT_EQ(address_scan(reader, &copy, AddressTaken{}, JUNE_15_1999, &writer, ADDRESS_LOG_IN_PLACE, choice),
+              ADDRESS_SCAN_OK);
+    ASSERT_TRUE(text_flush(writer));
+    EXPECT_EQ(log.bytes, c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, AddressInPlaceTest, ::testing::ValuesIn(IN_PLACE_CASES),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Text a log of the list's lines could not keep: the list is refused, in
+// either form, and the choice is not to be used.
+struct LostTextCase {
+    const char* name;
+    std::string list;
+};
+
+void PrintTo(const LostTextCase& c, std::ostream* os) { *os << c.name; }
+
+const LostTextCase LOST_TEXT_CASES[] = {
+    {"bare_cr_line_ends", "02AB3C4D5E70\r02AB3C4D5E71\r02AB3C4D5E72\r"},
+    {"one_bare_cr_after_the_taken_line", "02AB3C4D5E70\r\n02AB3C4D5E71\r02AB3C4D5E72\r\n"},
+    {"cr_at_the_very_end", "02AB3C4D5E70\r\n02AB3C4D5E71\r"},
+    {"cr_before_the_ctrl_z", "02AB3C4D5E70\r\x1A"},
+    {"two_lists_joined_byte_for_byte", "02AB3C4D5E70\t6/14/1999\r\n\x1A"
+                                       "02AB3C4D5E71\r\n\x1A"},
+    {"one_byte_after_the_ctrl_z", "02AB3C4D5E70\r\n\x1A\n"},
+};
+
+class AddressLostTextTest : public ::testing::TestWithParam<LostTextCase> {};
+
+TEST_P(AddressLostTextTest, IsRefused) {
+    const LostTextCase& c = GetParam();
+    for (const AddressLogForm form : {ADDRESS_LOG_COPY, ADDRESS_LOG_IN_PLACE}) {
+        // In chunks of one byte as well: a CR at the end of a read.
+        for (const size_t chunk : {size_t{1}, size_t{TEXT_BUFFER_BYTES}}) {
+            ChunkedBytes source{c.list, chunk, false};
+            ChunkedBytes copy_source{c.list, chunk, false};
+            TextReader reader;
+            TextReader copy;
+            reader_over(reader, source);
+            reader_over(copy, copy_source);
+            CollectedBytes log;
+            TextWriter writer;
+            writer_into(writer, log);
+            AddressChoice choice;
+            EXPECT_EQ(address_scan(reader, &copy, AddressTaken{}, JUNE_15_1999, &writer, form, choice),
+                      ADDRESS_SCAN_LOSES_TEXT)
+                << "form " << form << ", chunk " << chunk;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, AddressLostTextTest, ::testing::ValuesIn(LOST_TEXT_CASES),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(AddressLostTextTest, AReadErrorAfterTheCtrlZIsAReadError) {
+    ChunkedBytes source{"02AB3C4D5E70\r\n\x1A\x1A\x1A", 4, true};
+    TextReader reader;
+    reader_over(reader, source);
+    AddressChoice choice;
+    EXPECT_EQ(address_scan(reader, nullptr, AddressTaken{}, JUNE_15_1999, nullptr, ADDRESS_LOG_COPY, choice),
+              ADDRESS_SCAN_READ_ERROR);
 }
 
 TEST(AddressTakenTest, HoldsTwoLinesForEveryAdapterAndNoMore) {

@@ -172,7 +172,7 @@ TEST_F(AddressLogFiles, TheHoldOnAListThatIsTheLogMovesToEachNewLog) {
     dir_.write("eelog.dat", "OLD\r\n");
     const int old_log = open("eelog.dat", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(old_log, 0);
-    ASSERT_EQ(address_list_hold("EELOG.DAT"), FILE_OK);
+    ASSERT_EQ(address_list_start("EELOG.DAT"), FILE_OK);
     EXPECT_FALSE(free_for_another_run("eelog.dat"));
 
     commit_new_log("NEW\n");
@@ -187,16 +187,16 @@ TEST_F(AddressLogFiles, TheHoldOnAListThatIsTheLogMovesToEachNewLog) {
 
 TEST_F(AddressLogFiles, AnotherListStaysHeldAcrossCommits) {
     dir_.write("list.txt", "024858AA0001\r\n");
-    ASSERT_EQ(address_list_hold("list.txt"), FILE_OK);
+    ASSERT_EQ(address_list_start("list.txt"), FILE_OK);
     commit_new_log("NEW\n");
     EXPECT_FALSE(free_for_another_run("list.txt"));
     EXPECT_TRUE(free_for_another_run("eelog.dat"));
 }
 
 TEST_F(AddressLogFiles, AListThatCannotBeOpenedHoldsNothingAndIsLeftToItsReader) {
-    EXPECT_EQ(address_list_hold("missing.txt"), FILE_OK);
+    EXPECT_EQ(address_list_start("missing.txt"), FILE_OK);
     fs::create_directory("folder");
-    EXPECT_EQ(address_list_hold("folder"), FILE_OK);
+    EXPECT_EQ(address_list_start("folder"), FILE_OK);
 }
 
 }  // namespace

@@ -76,6 +76,6 @@ void test_address_log() {
     check(file_remove(ADDRESS_LOG_NAME) == FILE_OK && write_file(ADDRESS_LOG_BACKUP_NAME, "KEPT\r\n") &&
               address_log_recover() && holds(ADDRESS_LOG_NAME, "KEPT\r\n") && !file_exists(ADDRESS_LOG_BACKUP_NAME),
           "address log: a log left only as its backup is put back");
-    check(address_list_hold(ADDRESS_LOG_NAME) == FILE_OK, "address log: holding the list needs no locks here");
+    check(address_list_start(ADDRESS_LOG_NAME) == FILE_OK, "address log: holding the list needs no locks here");
     address_list_release();
 }

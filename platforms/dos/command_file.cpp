@@ -1,0 +1,45 @@
+#include "platforms/dos/command_file.h"
+
+namespace {
+
+constexpr char CR = '\r';
+constexpr char LF = '\n';
+constexpr char END_OF_FILE = 0x1A;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// What DOS's command interpreter does not pass on as it stands in a batch
+// line, and a NUL, which would end the line for every reader.
+bool dos_takes(char c) { return c == '<' || c == '>' || c == '|' || c == '%' || c == '\0'; }
+
+size_t first_line_length(const char* bytes, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        if (bytes[i] == CR || bytes[i] == LF || bytes[i] == END_OF_FILE) return i;
+    }
+    return size;
+}
+
+}  // namespace
+
+CommandFileLine command_file_check(const char* bytes, size_t size) {
+    const size_t length = first_line_length(bytes, size);
+    if (length > COMMAND_FILE_LINE_CHARS) return {COMMAND_FILE_TOO_LONG, length};
+    bool words = false;
+    for (size_t i = 0; i < length; ++i) {
+        if (dos_takes(bytes[i])) return {COMMAND_FILE_DOS_TEXT, length};
+        words = words || !is_blank(bytes[i]);
+    }
+    return {words ? COMMAND_FILE_TAKEN : COMMAND_FILE_NO_ARGUMENTS, length};
+}
+
+const char* command_file_refusal(CommandFileCheck check) {
+    switch (check) {
+        case COMMAND_FILE_TAKEN: break;
+        case COMMAND_FILE_NO_ARGUMENTS: return "KESTON.CMD has no arguments on its first line; nothing was run.";
+        case COMMAND_FILE_TOO_LONG:
+            return "KESTON.CMD's first line is longer than the 124 characters DOS takes; nothing was run.";
+        case COMMAND_FILE_DOS_TEXT:
+            return "KESTON.CMD's first line holds < > | % or a NUL, which DOS takes for itself; nothing was run.";
+    }
+    return "";
+}
