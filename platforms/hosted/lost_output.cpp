@@ -35,10 +35,13 @@ int hosted_exit_code_after_output(const char* program, int code) {
     return EXIT_FILE_PROBLEM;
 }
 
+// A write that failed earlier left its error number: nothing the program
+// does between its output and this call touches errno.
 int hosted_exit_code_after_stdio(const char* program, int code, int failure_code) {
-    errno = 0;
-    if (fflush(stdout) == 0 && !ferror(stdout)) return code;
-    const int error = errno != 0 ? errno : EIO;
+    int error = ferror(stdout) ? errno : 0;
+    if (fflush(stdout) != 0 && error == 0) error = errno;
+    if (error == 0 && !ferror(stdout)) return code;
+    if (error == 0) error = EIO;
     dprintf(STDERR_FILENO, "%s: standard output could not be written (%s).\n", program, strerror(error));
     return failure_code;
 }

@@ -56,6 +56,7 @@ class OpsMachine : public ::testing::Test {
 
     std::string tail() const { return after_table(result_.out); }
     int exit_code() const { return result_.exit_code; }
+    const std::string& err() const { return result_.err; }
     // The EEPROM words of the adapter in `slot` after the last run (before any).
     Words words(int slot) const;
 
