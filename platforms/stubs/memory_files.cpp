@@ -37,6 +37,13 @@ LocalDate today{1980, 1, 1};
 
 bool fits(const char* name) { return name != nullptr && name[0] != '\0' && strlen(name) < MEMORY_FILE_NAME_CHARS; }
 
+// Only as many bytes as the file has: the fuzz targets copy files millions
+// of times.
+void copy_bytes(Bytes& to, const Bytes& from) {
+    memcpy(to.data, from.data, from.size);
+    to.size = from.size;
+}
+
 int find(const char* name) {
     if (!fits(name)) return -1;
     for (int i = 0; i < MEMORY_FILES_MAX; ++i) {
@@ -92,7 +99,7 @@ bool memory_files_put(const char* name, const void* bytes, size_t size) {
     set_name(s.disk_name, name);
     memcpy(s.now.data, bytes, size);
     s.now.size = size;
-    s.disk = s.now;
+    copy_bytes(s.disk, s.now);
     return true;
 }
 
@@ -114,7 +121,7 @@ void memory_files_power_cut() {
     for (Slot& slot : slots) {
         if (!slot.used) continue;
         memcpy(slot.name, slot.disk_name, sizeof slot.name);
-        slot.now = slot.disk;
+        copy_bytes(slot.now, slot.disk);
         forget_if_nameless(slot);
     }
 }
@@ -165,7 +172,7 @@ int file_write(int h, const void* data, size_t size) {
 int file_commit(int h) {
     Handle* handle = handle_of(h);
     if (handle == nullptr || !handle->writable) return FILE_ERROR;
-    slots[handle->slot].disk = slots[handle->slot].now;
+    copy_bytes(slots[handle->slot].disk, slots[handle->slot].now);
     return FILE_OK;
 }
 
@@ -189,7 +196,7 @@ int file_rename_replace(const char* from, const char* to) {
 int file_commit_name(const char* name) {
     const int named = find(name);
     if (named < 0) return FILE_ERROR;
-    slots[named].disk = slots[named].now;
+    copy_bytes(slots[named].disk, slots[named].now);
     for (Slot& slot : slots) {
         if (!slot.used) continue;
         memcpy(slot.disk_name, slot.name, sizeof slot.disk_name);

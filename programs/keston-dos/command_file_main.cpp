@@ -1,6 +1,6 @@
 // CMDFILE.COM: the bench stick's BIOS path turns KESTON.CMD into the batch
 // file that runs KESTON.COM unattended with its line, or refuses the line
-// (platforms/dos/command_file.h says which lines and why).
+// (platforms/dos/command_batch.h says which lines and why).
 //
 //   CMDFILE.COM COMMAND_FILE BATCH_FILE
 //
@@ -11,7 +11,7 @@
 #include "base/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platforms/dos/command_file.h"
+#include "platforms/dos/command_batch.h"
 #include "program.h"
 
 namespace {
@@ -21,7 +21,7 @@ constexpr const char* CANNOT_READ = "KESTON.CMD cannot be read; nothing was run.
 constexpr const char* CANNOT_WRITE = "The batch file for KESTON.CMD cannot be written; nothing was run.";
 
 // Enough to tell the longest line taken from a longer one.
-char bytes[COMMAND_FILE_LINE_CHARS + 2];
+char bytes[BATCH_LINE_CHARS + 2];
 
 void say(const char* text) { console_write(text, text_length(text)); }
 
@@ -41,11 +41,11 @@ int read_start(const char* name) {
 bool write_batch(const char* name, size_t length) {
     const int file = file_create(name, FILE_REPLACE);
     if (file < 0) return false;
-    const size_t head = text_length(COMMAND_BATCH_HEAD);
-    const size_t tail = text_length(COMMAND_BATCH_TAIL);
-    const bool written = file_write(file, COMMAND_BATCH_HEAD, head) == static_cast<int>(head) &&
+    const size_t head = text_length(BATCH_HEAD);
+    const size_t tail = text_length(BATCH_TAIL);
+    const bool written = file_write(file, BATCH_HEAD, head) == static_cast<int>(head) &&
                          file_write(file, bytes, length) == static_cast<int>(length) &&
-                         file_write(file, COMMAND_BATCH_TAIL, tail) == static_cast<int>(tail);
+                         file_write(file, BATCH_TAIL, tail) == static_cast<int>(tail);
     return file_close(file) == FILE_OK && written;
 }
 
@@ -58,9 +58,9 @@ int dos_program(int argc, char** argv) {
         say(CANNOT_READ);
         return EXIT_FILE_PROBLEM;
     }
-    const CommandFileLine line = command_file_check(bytes, static_cast<size_t>(size));
-    if (line.check != COMMAND_FILE_TAKEN) {
-        say(command_file_refusal(line.check));
+    const BatchLine line = batch_line_check(bytes, static_cast<size_t>(size));
+    if (line.check != BATCH_LINE_TAKEN) {
+        say(batch_line_refusal(line.check));
         return EXIT_BAD_PARAMETER;
     }
     if (!write_batch(argv[2], line.length)) {

@@ -11,27 +11,27 @@
 
 // The longest line a batch file holds behind the program's name and a blank
 // that DOS still runs.
-constexpr size_t COMMAND_FILE_LINE_CHARS = 124;
+constexpr size_t BATCH_LINE_CHARS = 124;
 // What the batch file holds before and after the line.
-constexpr const char* COMMAND_BATCH_HEAD = "@A:\\KESTON.COM ";
-constexpr const char* COMMAND_BATCH_TAIL = "\r\n";
+constexpr const char* BATCH_HEAD = "@A:\\KESTON.COM ";
+constexpr const char* BATCH_TAIL = "\r\n";
 
-enum CommandFileCheck {
-    COMMAND_FILE_TAKEN,         // the line runs as KESTON.COM's arguments
-    COMMAND_FILE_NO_ARGUMENTS,  // nothing on the first line but blanks
-    COMMAND_FILE_TOO_LONG,      // longer than COMMAND_FILE_LINE_CHARS
-    COMMAND_FILE_DOS_TEXT,      // a character DOS would take for itself, or a NUL
+enum BatchLineCheck {
+    BATCH_LINE_TAKEN,         // the line runs as KESTON.COM's arguments
+    BATCH_LINE_NO_ARGUMENTS,  // nothing on the first line but blanks
+    BATCH_LINE_TOO_LONG,      // longer than BATCH_LINE_CHARS
+    BATCH_LINE_DOS_TEXT,      // a character DOS would take for itself, or a NUL
 };
 
-struct CommandFileLine {
-    CommandFileCheck check;
+struct BatchLine {
+    BatchLineCheck check;
     size_t length;  // the first line's characters, from the start of the file
 };
 
 // The first line of the file's bytes: it ends at CR or LF, and Ctrl-Z ends
 // the file. `size` bytes were read of it; a reader who reads
-// COMMAND_FILE_LINE_CHARS + 1 bytes or more can tell a line too long.
-CommandFileLine command_file_check(const char* bytes, size_t size);
+// BATCH_LINE_CHARS + 1 bytes or more can tell a line too long.
+BatchLine batch_line_check(const char* bytes, size_t size);
 
 // The line the operator reads for a line that is not taken.
-const char* command_file_refusal(CommandFileCheck check);
+const char* batch_line_refusal(BatchLineCheck check);

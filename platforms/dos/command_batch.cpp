@@ -1,4 +1,4 @@
-#include "platforms/dos/command_file.h"
+#include "platforms/dos/command_batch.h"
 
 namespace {
 
@@ -21,24 +21,24 @@ size_t first_line_length(const char* bytes, size_t size) {
 
 }  // namespace
 
-CommandFileLine command_file_check(const char* bytes, size_t size) {
+BatchLine batch_line_check(const char* bytes, size_t size) {
     const size_t length = first_line_length(bytes, size);
-    if (length > COMMAND_FILE_LINE_CHARS) return {COMMAND_FILE_TOO_LONG, length};
+    if (length > BATCH_LINE_CHARS) return {BATCH_LINE_TOO_LONG, length};
     bool words = false;
     for (size_t i = 0; i < length; ++i) {
-        if (dos_takes(bytes[i])) return {COMMAND_FILE_DOS_TEXT, length};
+        if (dos_takes(bytes[i])) return {BATCH_LINE_DOS_TEXT, length};
         words = words || !is_blank(bytes[i]);
     }
-    return {words ? COMMAND_FILE_TAKEN : COMMAND_FILE_NO_ARGUMENTS, length};
+    return {words ? BATCH_LINE_TAKEN : BATCH_LINE_NO_ARGUMENTS, length};
 }
 
-const char* command_file_refusal(CommandFileCheck check) {
+const char* batch_line_refusal(BatchLineCheck check) {
     switch (check) {
-        case COMMAND_FILE_TAKEN: break;
-        case COMMAND_FILE_NO_ARGUMENTS: return "KESTON.CMD has no arguments on its first line; nothing was run.";
-        case COMMAND_FILE_TOO_LONG:
+        case BATCH_LINE_TAKEN: break;
+        case BATCH_LINE_NO_ARGUMENTS: return "KESTON.CMD has no arguments on its first line; nothing was run.";
+        case BATCH_LINE_TOO_LONG:
             return "KESTON.CMD's first line is longer than the 124 characters DOS takes; nothing was run.";
-        case COMMAND_FILE_DOS_TEXT:
+        case BATCH_LINE_DOS_TEXT:
             return "KESTON.CMD's first line holds < > | % or a NUL, which DOS takes for itself; nothing was run.";
     }
     return "";
