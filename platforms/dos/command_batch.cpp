@@ -32,14 +32,13 @@ BatchLine batch_line_check(const char* bytes, size_t size) {
     return {words ? BATCH_LINE_TAKEN : BATCH_LINE_NO_ARGUMENTS, length};
 }
 
+// Each fits on one line of an 80-column screen.
 const char* batch_line_refusal(BatchLineCheck check) {
     switch (check) {
         case BATCH_LINE_TAKEN: break;
-        case BATCH_LINE_NO_ARGUMENTS: return "KESTON.CMD has no arguments on its first line; nothing was run.";
-        case BATCH_LINE_TOO_LONG:
-            return "KESTON.CMD's first line is longer than the 124 characters DOS takes; nothing was run.";
-        case BATCH_LINE_DOS_TEXT:
-            return "KESTON.CMD's first line holds < > | % or a NUL, which DOS takes for itself; nothing was run.";
+        case BATCH_LINE_NO_ARGUMENTS: return "KESTON.CMD: no arguments on its first line. Nothing was run.";
+        case BATCH_LINE_TOO_LONG: return "KESTON.CMD: its first line is longer than DOS takes (124). Nothing was run.";
+        case BATCH_LINE_DOS_TEXT: return "KESTON.CMD: DOS would take < > | % or NUL in its line. Nothing was run.";
     }
     return "";
 }

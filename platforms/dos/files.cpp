@@ -1,7 +1,8 @@
 // Files through DOS handles. DOS itself ignores letter case in names and
 // resolves them against the current drive and directory.
-#include "dos_services.h"
 #include "platform/files.h"
+
+#include "dos_services.h"
 
 namespace {
 

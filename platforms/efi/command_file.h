@@ -10,7 +10,7 @@
 constexpr const char* COMMAND_FILE_NAME = "\\KESTON.CMD";
 // An unattended line that asks for nothing would run a plain listing, which
 // passes: on a production line, a card left unprogrammed shown as PASS.
-constexpr const char* COMMAND_FILE_NO_ARGUMENTS = "KESTON.CMD has no arguments on its first line; nothing was run.";
+constexpr const char* COMMAND_FILE_NO_ARGUMENTS = "KESTON.CMD: no arguments on its first line. Nothing was run.";
 
 struct CommandFileLine {
     size_t length;  // the first line's characters, from the start of the file
@@ -27,5 +27,5 @@ CommandFileLine command_file_line(const char* bytes, size_t size, size_t line_ca
 // lines are; a line too long or holding a NUL comes refused (too_long).
 // False when the line has no arguments: nothing, blanks, or the program's
 // name alone.
-bool command_file_take(const char* bytes, size_t size, bool cut_short, const char* program_name,
-                       const char* image_name, CommandLine& command);
+bool command_file_take(const char* bytes, size_t size, bool cut_short, const char* program_name, const char* image_name,
+                       CommandLine& command);

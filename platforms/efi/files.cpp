@@ -3,6 +3,7 @@
 // and the FAT file system finds a name whatever its letter case. Handles are
 // slots of a small table of open files.
 #include "platform/files.h"
+
 #include "platforms/efi/file_names.h"
 #include "platforms/efi/open_files.h"
 #include "platforms/efi/runtime/efi_services.h"

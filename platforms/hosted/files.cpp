@@ -1,4 +1,6 @@
 // The platform's file services on a POSIX host, with DOS's way of naming.
+#include "platform/files.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -8,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files.h"
 #include "platforms/hosted/dos_names.h"
 
 // A 32-bit off_t would make open() and stat() fail on files over 2 GiB.

@@ -17,8 +17,8 @@
 namespace {
 
 constexpr int ARGUMENTS = 3;  // the program's name, the command file, the batch file
-constexpr const char* CANNOT_READ = "KESTON.CMD cannot be read; nothing was run.";
-constexpr const char* CANNOT_WRITE = "The batch file for KESTON.CMD cannot be written; nothing was run.";
+constexpr const char* CANNOT_READ = "KESTON.CMD: it cannot be read. Nothing was run.";
+constexpr const char* CANNOT_WRITE = "KESTON.CMD: its batch file cannot be written. Nothing was run.";
 
 // Enough to tell the longest line taken from a longer one.
 char bytes[BATCH_LINE_CHARS + 2];

@@ -35,7 +35,7 @@ struct TextReader {
     uint8_t buffer[TEXT_BUFFER_BYTES];
     size_t next;
     size_t filled;
-    int stop;          // 0 while reading, then TEXT_END or TEXT_READ_ERROR for good
+    int stop;            // 0 while reading, then TEXT_END or TEXT_READ_ERROR for good
     bool ended_at_mark;  // the text ended at a Ctrl-Z byte, not with its bytes
 };
 

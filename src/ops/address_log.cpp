@@ -102,8 +102,8 @@ int address_list_start(const char* list) {
     list_hold = held;
     if (!file_same(list, ADDRESS_LOG_NAME)) return FILE_OK;
     list_is_log = true;
-    const int placed = file_place(ADDRESS_LOG_NAME, log_place, sizeof log_place - NAME_IN_FOLDER_CHARS,
-                                  &log_folder_chars);
+    const int placed =
+        file_place(ADDRESS_LOG_NAME, log_place, sizeof log_place - NAME_IN_FOLDER_CHARS, &log_folder_chars);
     if (placed != FILE_OK) address_list_release();
     return placed;
 }

@@ -48,8 +48,8 @@ uint16_t address_write_log(uint16_t number, const char* file_name, const Address
         out_printf(MSG_FILE_ACCESS_ERROR, number, ADDRESS_LOG_NAME);
         return OP_FILE_PROBLEM;
     }
-    const AddressScanStatus status = address_scan(address_list, &address_list_copy, taken, today, &address_log,
-                                                  address_log_form(), choice);
+    const AddressScanStatus status =
+        address_scan(address_list, &address_list_copy, taken, today, &address_log, address_log_form(), choice);
     text_close_read(address_list);
     text_close_read(address_list_copy);
     const bool written = text_commit_close_write(address_log);

@@ -11,11 +11,11 @@
 constexpr const char* MSG_LIST_LOSES_TEXT = "\n %i  ERROR: File <%s> has a CR without LF or text after Ctrl-Z.";
 
 enum AddressListCheck : uint8_t {
-    ADDRESS_LIST_FINE,         // it has an unused line, and a log can keep all of it
-    ADDRESS_LIST_UNOPENED,     // it cannot be opened
-    ADDRESS_LIST_UNREADABLE,   // it cannot be read to its end
-    ADDRESS_LIST_LOSES_TEXT,   // a log of it would lose text (address_file.h)
-    ADDRESS_LIST_USED_UP,      // no unused line is left in it
+    ADDRESS_LIST_FINE,        // it has an unused line, and a log can keep all of it
+    ADDRESS_LIST_UNOPENED,    // it cannot be opened
+    ADDRESS_LIST_UNREADABLE,  // it cannot be read to its end
+    ADDRESS_LIST_LOSES_TEXT,  // a log of it would lose text (address_file.h)
+    ADDRESS_LIST_USED_UP,     // no unused line is left in it
 };
 
 // Reads the whole list once, skipping the lines in `taken`.

@@ -45,7 +45,9 @@ TEST_P(BatchLineTest, TakesOnlyALineThatDosRunsAsItStands) {
     EXPECT_EQ(line.check, c.check);
     EXPECT_EQ(line.length, c.length);
     if (c.check != BATCH_LINE_TAKEN) {
-        EXPECT_NE(std::string(batch_line_refusal(c.check)), "");
+        const std::string refusal = batch_line_refusal(c.check);
+        EXPECT_NE(refusal, "");
+        EXPECT_LT(refusal.size(), 80u) << "one line of the screen";
     }
 }
 

@@ -90,7 +90,10 @@ TEST(CommandTail, LongestTailThatIsNotFullIsTaken) {
 // A NUL inside the tail would end the splitter's text there, cutting the
 // word it stands in: "0x4820" would be taken as "0x4". Refused as cut.
 TEST(CommandTail, ANulInTheTailIsRefusedAsCut) {
-    const std::vector<uint8_t> bytes = tail_bytes(std::string(" -WW 0x0A 0x4\0" "820\r", 15), 14);
+    const std::vector<uint8_t> bytes = tail_bytes(std::string(" -WW 0x0A 0x4\0"
+                                                              "820\r",
+                                                              15),
+                                                  14);
     ArgumentList list;
     EXPECT_EQ(split(bytes, list), program_and({}));
     EXPECT_TRUE(list.cut);

@@ -2,6 +2,8 @@
 // a build with 32-bit file offsets could neither find, compare nor open (the
 // 32-bit keston runs this test too), and on names that two files match
 // whatever their letter case, which DOS could not hold.
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +12,6 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
 #include "temp_dir.h"
 
 namespace {

@@ -131,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Files, RunLockForeign,
                          ::testing::Values(ForeignCase{"HardLinkToTheUsersFile", true, 0},
                                            ForeignCase{"AnotherUsersFile", false, 4242},
                                            ForeignCase{"HardLinkToAnotherUsersFile", true, 4242}),
-                         [](const ::testing::TestParamInfo<ForeignCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<ForeignCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(RunLock, ARunThatHoldsItIsWaitedForThenNamed) {
     testing_support::TempDir dir;

@@ -31,16 +31,23 @@ class AddressLogPowerCut : public ::testing::Test {
     }
     void TearDown() override { address_list_release(); }
 
-    void put(const char* name, const std::string& bytes) { ASSERT_TRUE(memory_files_put(name, bytes.data(), bytes.size())); }
+    // A complete new log holding `text`, its name in `name`.
+    static void write_new_log(const char* text, char (&name)[ADDRESS_LOG_TEMPORARY_CHARS]) {
+        TextWriter log;
+        ASSERT_EQ(address_log_create(log, name), FILE_OK);
+        text_write(log, text);
+        ASSERT_TRUE(text_commit_close_write(log));
+    }
+
+    void put(const char* name, const std::string& bytes) {
+        ASSERT_TRUE(memory_files_put(name, bytes.data(), bytes.size()));
+    }
 };
 
 TEST_F(AddressLogPowerCut, TheNewLogIsOnTheDiskOnceCommitted) {
     put("eelog.dat", "OLD\r\n");
     char name[ADDRESS_LOG_TEMPORARY_CHARS];
-    TextWriter log;
-    ASSERT_EQ(address_log_create(log, name), FILE_OK);
-    text_write(log, "NEW\n");
-    ASSERT_TRUE(text_commit_close_write(log));
+    write_new_log("NEW\n", name);
     ASSERT_TRUE(address_log_commit(name));
     memory_files_power_cut();
     EXPECT_EQ(file("eelog.dat"), "NEW\r\n");
@@ -69,10 +76,7 @@ TEST_F(AddressLogPowerCut, ALineTakenFromTheListStaysTakenAfterAPowerCut) {
 TEST_F(AddressLogPowerCut, AnUncommittedLogLeavesTheOldOne) {
     put("eelog.dat", "OLD\r\n");
     char name[ADDRESS_LOG_TEMPORARY_CHARS];
-    TextWriter log;
-    ASSERT_EQ(address_log_create(log, name), FILE_OK);
-    text_write(log, "NEW\n");
-    ASSERT_TRUE(text_commit_close_write(log));
+    write_new_log("NEW\n", name);
     memory_files_power_cut();
     EXPECT_EQ(file("eelog.dat"), "OLD\r\n");
     EXPECT_EQ(memory_files_count(), 1);

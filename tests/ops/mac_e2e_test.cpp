@@ -397,12 +397,13 @@ TEST_P(ListLosingTextTest, IsRefusedBeforeAnythingIsWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, ListLosingTextTest,
-    ::testing::Values(LostTextE2eCase{"bare_cr_line_ends", "024858AA0001\r024858AA0002\r024858AA0003\r"},
-                      LostTextE2eCase{"two_lists_joined", "024858AA0001\r\n\x1A"
-                                                          "024858AA0002\r\n\x1A"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, ListLosingTextTest,
+                         ::testing::Values(LostTextE2eCase{"bare_cr_line_ends",
+                                                           "024858AA0001\r024858AA0002\r024858AA0003\r"},
+                                           LostTextE2eCase{"two_lists_joined",
+                                                           "024858AA0001\r\n\x1A"
+                                                           "024858AA0002\r\n\x1A"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // The new list keeps the old one's mode, owner and group as far as the user
 // may: a technician whose umask is 027 must not leave a list that the next

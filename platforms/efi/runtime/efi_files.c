@@ -137,8 +137,7 @@ int efi_folder_flush(const char* map, const char* path) {
     int result = EFI_FILE_FAILED;
     if (folder > 0 && folder < PATH_CAPACITY && efi_widen(path, wide_path, PATH_CAPACITY)) {
         wide_path[folder] = 0;
-        const EFI_STATUS status =
-            root->Open(root, &handle, wide_path, EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE, 0);
+        const EFI_STATUS status = root->Open(root, &handle, wide_path, EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE, 0);
         if (status == EFI_NOT_FOUND) result = EFI_FILE_MISSING;
         if (status != EFI_SUCCESS) handle = NULL;
     }
