@@ -14,6 +14,7 @@ constexpr const char* MSG_LIST_IS_LOG_BACKUP = "ERROR: File <%s> is the address 
 constexpr const char* MSG_LOG_ACCESS_ERROR = "ERROR: File <%s> Access Error.\n";
 constexpr const char* MSG_LIST_IN_USE = "ERROR: File <%s> is in use by another run.\n";
 constexpr const char* MSG_LIST_TEXT_LOST = "ERROR: File <%s> has a CR without LF or text after Ctrl-Z.\n";
+constexpr const char* MSG_ADAPTER_NOT_FOUND = "\n %i  ERROR: Adapter not found, EEPROM not accessed.";
 
 uint16_t adapter_number(const RunRecord& run) { return static_cast<uint16_t>(run.current_adapter_index + 1); }
 
@@ -84,6 +85,11 @@ uint16_t start_actions(const Options& options) {
 }
 
 void finish_actions() { address_list_release(); }
+
+void report_missing_adapter(RunRecord& run) {
+    out_printf(MSG_ADAPTER_NOT_FOUND, adapter_number(run));
+    note_result(run, EXIT_NO_SUCH_ADAPTER);
+}
 
 void perform_actions(RunRecord& run) {
     bool toggled = false;

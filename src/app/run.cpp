@@ -13,7 +13,6 @@
 namespace {
 
 constexpr const char* MSG_NO_ADAPTER = "\n\nERROR: No NIC Found in System.";
-constexpr const char* MSG_ADAPTER_NOT_FOUND = "\n %i  ERROR: Adapter not found, EEPROM not accessed.";
 
 // In static storage: too large for the stack of a small machine.
 RunRecord run;
@@ -39,8 +38,7 @@ void run_adapter_loop() {
             perform_actions(run);
             continue;
         }
-        out_printf(MSG_ADAPTER_NOT_FOUND, slot + 1);
-        if (run.run_result == EXIT_ALL_DONE) run.run_result = EXIT_NO_SUCH_ADAPTER;
+        report_missing_adapter(run);
     }
 }
 

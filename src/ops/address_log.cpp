@@ -18,6 +18,9 @@ bool list_is_log = false;
 // and its name there.
 char log_place[ADDRESS_LOG_PATH_CHARS];
 size_t log_folder_chars = 0;
+// The backup's name in that folder; too large for the stack of a small
+// machine.
+char backup[ADDRESS_LOG_PATH_CHARS];
 
 void place_log_here() {
     fmt_format(log_place, sizeof log_place, "%s", ADDRESS_LOG_NAME);
@@ -39,7 +42,6 @@ void in_log_folder(char (&path)[ADDRESS_LOG_PATH_CHARS], const char* name) {
 // Where a rename cannot replace a file, the old log takes the backup name
 // first, so that at every moment one of the two holds a log.
 bool replace_through_backup(const char* temporary) {
-    char backup[ADDRESS_LOG_PATH_CHARS];
     in_log_folder(backup, ADDRESS_LOG_BACKUP_NAME);
     // A backup beside a log was left by a run that stopped after its new log
     // had the name: the log holds all the backup held and more.

@@ -11,6 +11,7 @@ namespace {
 TextReader address_list;
 TextReader address_list_copy;  // the same list again, for the log's copy of each line
 TextWriter address_log;
+char new_log[ADDRESS_LOG_TEMPORARY_CHARS];
 
 // The scan's own failures, with the message for card `number`.
 uint16_t scan_failed(uint16_t number, const char* file_name, AddressScanStatus status) {
@@ -41,7 +42,6 @@ AddressListCheck address_list_check(const char* file_name, const AddressTaken& t
 uint16_t address_write_log(uint16_t number, const char* file_name, const AddressTaken& taken, const LocalDate& today,
                            AddressChoice& choice) {
     if (!open_list_twice(file_name)) return scan_failed(number, file_name, ADDRESS_SCAN_READ_ERROR);
-    char new_log[ADDRESS_LOG_TEMPORARY_CHARS];
     if (address_log_create(address_log, new_log) != FILE_OK) {
         text_close_read(address_list);
         text_close_read(address_list_copy);
