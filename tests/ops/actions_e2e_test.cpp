@@ -104,7 +104,9 @@ const ExitCase EXIT_CASES[] = {
     {"a_toggle_keeps_a_failure", 0, {"-NIC=1", "-WW", "5", "0", "-BD"}, false, 6},
     {"unreadable_image_then_no_address", -1, {"-NIC=1", "missing.img", LIST.c_str()}, false, 8},
     {"good_image_then_missing_address_file", -1, {"-NIC=1", IMAGE.c_str(), "missing.txt"}, false, 8},
-    {"adapter_number_beyond_the_adapters", 0, {"-NIC=5", "-WW", "5", "0"}, false, 0},
+    {"adapter_number_beyond_the_adapters", -1, {"-NIC=5", "-WW", "5", "0"}, false, 2},
+    {"a_good_card_and_a_number_beyond_the_adapters", -1, {"-NIC=1", "-NIC=3", "-WW", "5", "0"}, false, 2},
+    {"a_missing_card_after_a_failure", 0, {"-NIC=1", "-NIC=3", "-WW", "5", "0"}, false, 6},
     {"no_adapter_selected", 0, {"-WW", "5", "0"}, false, 0},
 };
 
@@ -123,13 +125,26 @@ TEST_P(ExitCodeTest, TheFirstFailureDecides) {
 INSTANTIATE_TEST_SUITE_P(Runs, ExitCodeTest, ::testing::ValuesIn(EXIT_CASES),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
-TEST_F(ActionsTest, SwitchesThatSelectNoAdapterPrintNothing) {
+// A card that is not there (badly seated) must not pass as programmed: its
+// number is named, nothing is done, and the run ends with 2.
+TEST_F(ActionsTest, ANumberThatNoAdapterHasIsNamedAndFails) {
     add_adapter(valid_image(64, 1));
     add_adapter(valid_image(64, 2));
     run({"-NIC=5", "-WW", "5", "0", "-DUMP", "-BD", "-A", LIST});
-    EXPECT_EQ(tail(), "");
+    EXPECT_EQ(tail(), "\n 5  ERROR: Adapter not found, EEPROM not accessed.");
+    EXPECT_EQ(exit_code(), 2);
     EXPECT_EQ(words(0), valid_image(64, 1));
     EXPECT_EQ(words(1), valid_image(64, 2));
+    EXPECT_FALSE(exists("eelog.dat"));
+}
+
+TEST_F(ActionsTest, SwitchesThatSelectNoSlotPrintNothing) {
+    add_adapter(valid_image(64, 1));
+    add_adapter(valid_image(64, 2));
+    run({"-NIC=9", "-WW", "5", "0", "-DUMP", "-BD", "-A", LIST});
+    EXPECT_EQ(tail(), "");
+    EXPECT_EQ(exit_code(), 0);
+    EXPECT_EQ(words(0), valid_image(64, 1));
     EXPECT_FALSE(exists("eelog.dat"));
 }
 
