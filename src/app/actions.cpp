@@ -114,8 +114,8 @@ uint16_t start_actions(const Options& options) {
 
 void finish_actions() { address_list_release(); }
 
-void report_missing_adapter(RunRecord& run) {
-    out_printf(MSG_ADAPTER_NOT_FOUND, adapter_number(run));
+void report_missing_adapter(RunRecord& run, uint16_t number) {
+    out_printf(MSG_ADAPTER_NOT_FOUND, number);
     note_result(run, EXIT_NO_SUCH_ADAPTER);
 }
 

@@ -31,6 +31,7 @@ void print_table() {
 // seated, a typing error) is a failure the operator must see: a run that
 // did nothing must not pass as one that programmed the card.
 void run_adapter_loop() {
+    if (run.options.selected_below_slots == 1) report_missing_adapter(run, 0);
     for (uint16_t slot = 0; slot < MAX_ADAPTERS; ++slot) {
         if (run.options.selected[slot] != 1) continue;
         run.current_adapter_index = slot;
@@ -39,8 +40,9 @@ void run_adapter_loop() {
             perform_actions(run);
             continue;
         }
-        report_missing_adapter(run);
+        report_missing_adapter(run, static_cast<uint16_t>(slot + 1));
     }
+    if (run.options.selected_above_slots == 1) report_missing_adapter(run, MAX_ADAPTERS + 1);
 }
 
 }  // namespace
