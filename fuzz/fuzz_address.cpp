@@ -1,5 +1,7 @@
 // The address-file reader on arbitrary lists. Besides crashes and accesses
-// past a buffer: one log line, ending in CR LF, for every line read;
+// past a buffer: a list is refused exactly when it holds a CR that ends no
+// line or bytes after its Ctrl-Z; one log line, ending in CR LF, for every
+// line read;
 // the address taken is the first 12 characters of its line, all hexadecimal
 // digits; and the cards of one run, each told the lines taken before it,
 // take lines further and further down the list, never one twice.
@@ -49,6 +51,19 @@ std::string line_at(const uint8_t* data, size_t size, uint32_t wanted, uint32_t*
     return found;
 }
 
+// What the scan must refuse: a CR not followed by LF before the first
+// Ctrl-Z, or a byte other than Ctrl-Z after it.
+bool loses_text(const uint8_t* data, size_t size) {
+    size_t i = 0;
+    for (; i < size && data[i] != TEXT_EOF_MARK; ++i) {
+        if (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n')) return true;
+    }
+    for (; i < size; ++i) {
+        if (data[i] != TEXT_EOF_MARK) return true;
+    }
+    return false;
+}
+
 void check_log(const std::string& log, uint32_t lines_read) {
     uint32_t lines = 0;
     for (size_t i = 0; i < log.size(); ++i) {
@@ -79,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     taken = AddressTaken{};
     uint32_t lines_read = 0;
     line_at(data, size, 0, &lines_read);
+    const bool refused = loses_text(data, size);
 
     bool have_previous = false;
     uint32_t previous = 0;
@@ -88,7 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         text_reader_from_bytes(copy, data, size);
         text_writer_to(writer, collect, &log);
         AddressChoice choice;
-        require(address_scan(reader, &copy, taken, TODAY, &writer, choice) == ADDRESS_SCAN_OK);
+        const AddressLogForm form = card % 2 == 0 ? ADDRESS_LOG_COPY : ADDRESS_LOG_IN_PLACE;
+        const AddressScanStatus status = address_scan(reader, &copy, taken, TODAY, &writer, form, choice);
+        require(status == (refused ? ADDRESS_SCAN_LOSES_TEXT : ADDRESS_SCAN_OK));
+        if (refused) break;
         require(text_flush(writer));
         check_log(log, lines_read);
         if (!choice.found) break;

@@ -31,7 +31,7 @@ for source in "$root"/fuzz/fuzz_*.cpp; do
     log="$build/fuzz-$name.log"
     if "$binary" -max_total_time="$seconds" -artifact_prefix="$artifacts" -print_final_stats=1 \
         "$work" "$seeds" >"$log" 2>&1; then
-        grep -E '^stat::(number_of_executed_units|peak_rss_mb|new_units_added)' "$log" || true
+        grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb|new_units_added)' "$log" || true
     else
         tail -n 60 "$log" >&2
         echo "fuzz_$name FAILED: crashing input in $artifacts (whole log: $log)" >&2

@@ -19,9 +19,11 @@
 # signature, every file and folder dated SOURCE_DATE_EPOCH (in UTC: FAT
 # stores local time), folders and files made in name order.
 #
-# usage: make_stick.sh OUTPUT_IMAGE EPOCH_FILE BOOT_DISK FLOPPY_AUTOEXEC SYSLINUX_TXT_IN ENTRY=FILE...
+# usage: make_stick.sh OUTPUT_IMAGE EPOCH_FILE BOOT_DISK FLOPPY_AUTOEXEC CMDFILE_COM SYSLINUX_TXT_IN ENTRY=FILE...
 #   BOOT_DISK        the boot disk image, keston-VERSION-boot.img
 #   FLOPPY_AUTOEXEC  the AUTOEXEC.BAT that replaces the boot disk's
+#   CMDFILE_COM      the program that turns KESTON.CMD into the batch file
+#                    of an unattended run, or refuses its line
 #   SYSLINUX_TXT_IN  the note on SYSLINUX, with @SYSLINUX_VERSION@ for the
 #                    version of the Debian packages it is taken from; it
 #                    becomes DOC/SYSLINUX.TXT
@@ -32,16 +34,17 @@
 # put on by its installer with no prompt and no wait.
 set -euo pipefail
 PATH=$PATH:/usr/sbin:/sbin # install-mbr, for a build that is not root
-if [ $# -lt 6 ]; then
-    echo "usage: $0 OUTPUT_IMAGE EPOCH_FILE BOOT_DISK FLOPPY_AUTOEXEC SYSLINUX_TXT_IN ENTRY=FILE..." >&2
+if [ $# -lt 7 ]; then
+    echo "usage: $0 OUTPUT_IMAGE EPOCH_FILE BOOT_DISK FLOPPY_AUTOEXEC CMDFILE_COM SYSLINUX_TXT_IN ENTRY=FILE..." >&2
     exit 2
 fi
 OUTPUT=$1
 EPOCH=$(cat "$2")
 BOOT_DISK=$3
 FLOPPY_AUTOEXEC=$4
-SYSLINUX_TXT_IN=$5
-shift 5
+CMDFILE_COM=$5
+SYSLINUX_TXT_IN=$6
+shift 6
 SYSLINUX_DIR=${KESTON_SYSLINUX_DIR:-/usr/lib/syslinux}
 
 IMAGE_SECTORS=$((32 * 2048))  # 32 MiB
@@ -90,15 +93,13 @@ put DOC/SYSLINUX.TXT "$STAGE/SYSLINUX.TXT"
 put BOOT/MEMDISK "$SYSLINUX_DIR/memdisk"
 
 # The floppy memdisk starts: the boot disk with the stick's AUTOEXEC.BAT,
-# the two pieces it puts around KESTON.CMD's line to make a batch file of
-# it, "@A:\KESTON.COM " before it and a line end after it, and NOTRUN.COM,
-# 5 bytes that end with exit code 255 (mov ax,4CFFh / int 21h). The boot
-# disk's KESTON.TXT, which speaks of the disk alone, makes way for the
-# stick's README.TXT.
+# CMDFILE.COM, which makes a batch file of KESTON.CMD's line, and
+# NOTRUN.COM, 5 bytes that end with exit code 255 (mov ax,4CFFh / int 21h).
+# The boot disk's KESTON.TXT, which speaks of the disk alone, makes way for
+# the stick's README.TXT.
 mkdir "$STAGE/floppy"
 sed 's/\r*$/\r/' "$FLOPPY_AUTOEXEC" >"$STAGE/floppy/AUTOEXEC.BAT"
-printf '@A:\\KESTON.COM ' >"$STAGE/floppy/CMDHEAD.BIN"
-printf '\r\n' >"$STAGE/floppy/CMDTAIL.BIN"
+cp "$CMDFILE_COM" "$STAGE/floppy/CMDFILE.COM"
 printf '\xB8\xFF\x4C\xCD\x21' >"$STAGE/floppy/NOTRUN.COM"
 touch -d "@$EPOCH" "$STAGE/floppy"/*
 cp "$BOOT_DISK" "$STAGE/floppy.img"

@@ -13,15 +13,18 @@ ECHO README.TXT on this stick tells how to use it.
 GOTO END
 
 :UNATTENDED
-REM KESTON.CMD's line becomes the arguments of KESTON.COM in a batch file
-REM made on A:. NOTRUN.COM sets the exit code 255, which KESTON.COM never
-REM gives: when DOS refuses the line, nothing else sets one, and the run
-REM must not pass.
-COPY /B A:\CMDHEAD.BIN+C:\KESTON.CMD+A:\CMDTAIL.BIN A:\KESTON.BAT > NUL
+REM KESTON.CMD's first line becomes the arguments of KESTON.COM in a batch
+REM file made on A:, unless CMDFILE.COM refuses it (no arguments, or text
+REM DOS would take for itself): then it says why and ends with exit code 3.
+REM NOTRUN.COM sets the exit code 255, which KESTON.COM never gives: when
+REM DOS refuses the line, nothing else sets one, and the run must not pass.
+A:\CMDFILE.COM C:\KESTON.CMD A:\KESTON.BAT
+IF ERRORLEVEL 1 GOTO RESULT
 A:\NOTRUN.COM
 CALL A:\KESTON.BAT
-REM The result on a line of its own: KESTON.COM ends its last line without a
-REM line end.
+:RESULT
+REM The result on a line of its own: KESTON.COM and CMDFILE.COM end their
+REM last line without a line end.
 ECHO.
 IF ERRORLEVEL 255 GOTO NOTRUN
 IF ERRORLEVEL 1 GOTO FAILED

@@ -1,7 +1,8 @@
 // Files through DOS handles. DOS itself ignores letter case in names and
 // resolves them against the current drive and directory.
-#include "dos_services.h"
 #include "platform/files.h"
+
+#include "dos_services.h"
 
 namespace {
 
@@ -78,6 +79,33 @@ int file_commit(int handle) {
 }
 
 int file_close(int handle) { return dos_close(static_cast<uint16_t>(handle)).ok ? FILE_OK : FILE_ERROR; }
+
+// A rename changes the folder's sectors in DOS's buffers, which reach the
+// disk when DOS needs the buffer or at a disk reset: the file is committed
+// once more, then every buffer is written.
+int file_commit_name(const char* name) {
+    if (!has_name(name)) return FILE_ERROR;
+    const DosResult opened = dos_open(name, DOS_OPEN_READ_ONLY);
+    if (!opened.ok) return FILE_ERROR;
+    const int committed = file_commit(opened.value);
+    const bool closed = dos_close(opened.value).ok;
+    dos_disk_reset();
+    return committed == FILE_OK && closed ? FILE_OK : FILE_ERROR;
+}
+
+// FAT has no links: a file lives where its name says.
+int file_place(const char* name, char* place, size_t capacity, size_t* folder_chars) {
+    if (!has_name(name)) return FILE_ERROR;
+    size_t length = 0;
+    while (name[length] != '\0') ++length;
+    if (length + 1 > capacity) return FILE_ERROR;
+    for (size_t i = 0; i <= length; ++i) place[i] = name[i];
+    *folder_chars = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (name[i] == '\\' || name[i] == '/' || name[i] == ':') *folder_chars = i + 1;
+    }
+    return FILE_OK;
+}
 
 // DOS renames only to a free name; the caller decides what becomes of a
 // file that has the name already.

@@ -18,3 +18,14 @@ CommandFileLine command_file_line(const char* bytes, size_t size, size_t line_ca
     }
     return {size, size > line_capacity};
 }
+
+bool command_file_take(const char* bytes, size_t size, bool cut_short, const char* program_name, const char* image_name,
+                       CommandLine& command) {
+    const CommandFileLine first = command_file_line(bytes, size, COMMAND_LINE_INPUT_CHARS);
+    if (cut_short || first.refused) {
+        command_line_refuse(program_name, command);
+        return true;
+    }
+    command_line_split(bytes, first.length, program_name, image_name, command);
+    return command.too_long || command.argc > 1;
+}

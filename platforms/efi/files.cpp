@@ -3,6 +3,7 @@
 // and the FAT file system finds a name whatever its letter case. Handles are
 // slots of a small table of open files.
 #include "platform/files.h"
+
 #include "platforms/efi/file_names.h"
 #include "platforms/efi/open_files.h"
 #include "platforms/efi/runtime/efi_services.h"
@@ -119,6 +120,32 @@ int file_rename_replace(const char* from, const char* to) {
     if (efi_volume_identity(source.map) != efi_volume_identity(target.map)) return FILE_ERROR;
     if (file_exists(to)) return FILE_EXISTS;
     return efi_file_rename(source.map, source.path, target.path) == EFI_FILE_DONE ? FILE_OK : FILE_ERROR;
+}
+
+// The file and then its folder, where the file system keeps its name.
+int file_commit_name(const char* name) {
+    ResolvedFileName resolved;
+    EfiFile* file = nullptr;
+    if (!resolve(name, resolved) || open_resolved(resolved, EFI_ACCESS_WRITE, file) != EFI_FILE_DONE) {
+        return FILE_ERROR;
+    }
+    const bool file_flushed = efi_file_close(file, 1) == EFI_FILE_DONE;
+    const bool folder_flushed = efi_folder_flush(resolved.map, resolved.path) == EFI_FILE_DONE;
+    return file_flushed && folder_flushed ? FILE_OK : FILE_ERROR;
+}
+
+// FAT has no links: a file lives where its name says.
+int file_place(const char* name, char* place, size_t capacity, size_t* folder_chars) {
+    if (name == nullptr || name[0] == '\0') return FILE_ERROR;
+    size_t length = 0;
+    while (name[length] != '\0') ++length;
+    if (length + 1 > capacity) return FILE_ERROR;
+    *folder_chars = 0;
+    for (size_t i = 0; i <= length; ++i) {
+        place[i] = name[i];
+        if (name[i] == '\\' || name[i] == '/' || name[i] == ':') *folder_chars = i + 1;
+    }
+    return FILE_OK;
 }
 
 int file_remove(const char* name) {

@@ -1,5 +1,6 @@
 #include "platforms/efi/session.h"
 
+#include "base/exit_codes.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platforms/efi/command_file.h"
@@ -25,6 +26,7 @@ SessionRun run_program;
 char image_name[IMAGE_NAME_CHARS + 1];
 char line[COMMAND_LINE_INPUT_CHARS + 1];
 CommandLine command;
+bool command_asks_nothing;  // KESTON.CMD's line has no arguments
 LineEditor editor;
 
 size_t length_of(const char* text) {
@@ -95,12 +97,7 @@ bool take_command_file() {
         size += static_cast<size_t>(got);
     }
     file_close(file);
-    const CommandFileLine first = command_file_line(line, size, COMMAND_LINE_INPUT_CHARS);
-    if (failed || first.refused) {
-        command_line_refuse(program, command);
-    } else {
-        split(line, first.length);
-    }
+    command_asks_nothing = !command_file_take(line, size, failed, program, image_name, command);
     return true;
 }
 
@@ -124,8 +121,16 @@ bool read_typed_line() {
     }
 }
 
+// A line that asks for nothing is refused, not run: the plain listing it
+// would run passes.
 int unattended_run() {
-    show_exit_code(run());
+    int code = EXIT_BAD_PARAMETER;
+    if (command_asks_nothing) {
+        write(COMMAND_FILE_NO_ARGUMENTS);
+    } else {
+        code = run();
+    }
+    show_exit_code(code);
     write(AFTER_UNATTENDED_RUN);
     uint16_t character = 0;
     uint16_t scan_code = 0;

@@ -1,12 +1,15 @@
 // The platform's file services on a POSIX host, with DOS's way of naming.
+#include "platform/files.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files.h"
 #include "platforms/hosted/dos_names.h"
 
 // A 32-bit off_t would make open() and stat() fail on files over 2 GiB.
@@ -22,6 +25,43 @@ bool resolve(const char* name, char (&path)[PATH_MAX], DosNameMatch* match) {
 bool resolve_existing(const char* name, char (&path)[PATH_MAX]) {
     DosNameMatch match = DOS_NAME_NEW;
     return resolve(name, path, &match) && match == DOS_NAME_FOUND;
+}
+
+// Owner and group first: a change of owner clears the set-ID bits, and the
+// mode comes after it. Root may give the file to anyone, a member of the
+// replaced file's group may give it that group; whatever cannot be kept
+// stays the user's own. Set-ID bits have no business on a text file.
+void keep_access(const char* path, const struct stat& replaced) {
+    const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    if (fchown(fd, replaced.st_uid, replaced.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) != 0) {
+        // Not a member of the file's group: the group is the user's.
+    }
+    if (fchmod(fd, replaced.st_mode & 0777) != 0) {
+        // The file keeps the mode it was made with.
+    }
+    close(fd);
+}
+
+// The folder part of `path`: as much of it as ends in its last '/'.
+size_t folder_chars_of(const char* path) {
+    const char* slash = strrchr(path, '/');
+    return slash == nullptr ? 0 : static_cast<size_t>(slash - path) + 1;
+}
+
+bool copy_fits(const char* text, char* to, size_t capacity) {
+    const size_t length = strlen(text);
+    if (length + 1 > capacity) return false;
+    memcpy(to, text, length + 1);
+    return true;
+}
+
+bool sync_path(const char* path, int flags) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    close(fd);
+    return synced;
 }
 
 }  // namespace
@@ -84,7 +124,10 @@ int file_commit(int handle) { return fsync(handle) == 0 ? FILE_OK : FILE_ERROR; 
 
 int file_close(int handle) { return close(handle) == 0 ? FILE_OK : FILE_ERROR; }
 
-// rename() replaces a file of the new name in one step.
+// rename() replaces a file of the new name in one step. The new file was
+// made with the user's umask; the file it replaces may have been shared
+// wider (a group of technicians), and the next user must be able to read it
+// as before.
 int file_rename_replace(const char* from, const char* to) {
     char from_path[PATH_MAX];
     char to_path[PATH_MAX];
@@ -92,7 +135,47 @@ int file_rename_replace(const char* from, const char* to) {
     if (!resolve_existing(from, from_path) || !resolve(to, to_path, &to_match) || to_match == DOS_NAME_AMBIGUOUS) {
         return FILE_ERROR;
     }
+    struct stat replaced;
+    if (lstat(to_path, &replaced) == 0 && S_ISREG(replaced.st_mode)) keep_access(from_path, replaced);
     return rename(from_path, to_path) == 0 ? FILE_OK : FILE_ERROR;
+}
+
+// The folder's own data holds its names: a rename is on the disk once the
+// folder is synced, after the file. A file system that cannot sync a folder
+// (EINVAL) keeps nothing more for it.
+int file_commit_name(const char* name) {
+    char path[PATH_MAX];
+    if (!resolve_existing(name, path)) return FILE_ERROR;
+    char folder[PATH_MAX] = ".";
+    const size_t folder_chars = folder_chars_of(path);
+    if (folder_chars > 0) {
+        const size_t length = folder_chars == 1 ? 1 : folder_chars - 1;  // "/" alone is the root
+        memcpy(folder, path, length);
+        folder[length] = '\0';
+    }
+    return sync_path(path, 0) && sync_path(folder, O_DIRECTORY) ? FILE_OK : FILE_ERROR;
+}
+
+int file_place(const char* name, char* place, size_t capacity, size_t* folder_chars) {
+    char path[PATH_MAX];
+    struct stat link;
+    struct stat file;
+    const bool found = resolve_existing(name, path) && lstat(path, &link) == 0 && stat(path, &file) == 0;
+    char target[PATH_MAX];
+    const char* where = name;
+    if (found && S_ISLNK(link.st_mode)) {
+        if (realpath(path, target) == nullptr) return FILE_ERROR;
+        where = target;
+    }
+    if (!copy_fits(where, place, capacity)) return FILE_ERROR;
+    *folder_chars = folder_chars_of(place);
+    if (!found || file.st_nlink <= 1) return FILE_OK;
+    dprintf(STDERR_FILENO,
+            "keston: %s is one of %lu names (hard links) of one file; a new file can take the place of one of "
+            "them only, and the others would go on showing the old one. Keep one name and make the others "
+            "symbolic links to it.\n",
+            name, static_cast<unsigned long>(file.st_nlink));
+    return FILE_LINKED;
 }
 
 int file_remove(const char* name) {

@@ -16,9 +16,10 @@ constexpr const char* RUN_LOCK_NAME = "keston.lock";
 constexpr int RUN_LOCK_WAIT_MILLISECONDS = 5000;
 
 enum RunLockStatus {
-    RUN_LOCK_HELD,   // `fd` holds the lock
-    RUN_LOCK_BUSY,   // another process held it all the time; `holder` is its ID (0: not visible here)
-    RUN_LOCK_ERROR,  // the lock file cannot be opened or locked; `error` says why
+    RUN_LOCK_HELD,     // `fd` holds the lock
+    RUN_LOCK_BUSY,     // another process held it all the time; `holder` is its ID (0: not visible here)
+    RUN_LOCK_ERROR,    // the lock file cannot be opened or locked; `error` says why
+    RUN_LOCK_FOREIGN,  // the file there is not one to lock: `links` names, or its `owner` neither root nor the user
 };
 
 struct RunLock {
@@ -26,12 +27,17 @@ struct RunLock {
     int fd;
     int holder;
     int error;
+    unsigned links;
+    unsigned owner;
 };
 
 // Opens (creating it writable for every user, never through a link) and
 // locks the file `path`, trying again for up to `wait_milliseconds` while
-// another process holds it. Once held, the file holds this process's ID as
-// text, for the operator.
+// another process holds it. A file the run creates holds its process ID as
+// text, for the operator. A file that was there already is locked as it is
+// and never written: where the lock folder is one every user may write
+// (/tmp), it may be another user's file linked there, so a file with more
+// than one name, or owned by anyone but root and the user, is refused.
 RunLock run_lock_take(const char* path, int wait_milliseconds);
 
 // Writes the lock file's path for `folders` into `path`: false when none of

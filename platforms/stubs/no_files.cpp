@@ -10,6 +10,8 @@ int file_write(int, const void*, size_t) { return FILE_ERROR; }
 int file_commit(int) { return FILE_ERROR; }
 int file_close(int) { return FILE_ERROR; }
 int file_rename_replace(const char*, const char*) { return FILE_ERROR; }
+int file_commit_name(const char*) { return FILE_ERROR; }
+int file_place(const char*, char*, size_t, size_t*) { return FILE_ERROR; }
 int file_remove(const char*) { return FILE_ERROR; }
 bool file_exists(const char*) { return false; }
 bool file_same(const char*, const char*) { return false; }

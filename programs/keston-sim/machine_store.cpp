@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -77,10 +78,31 @@ bool write_all(int fd, const std::string& text) {
     return true;
 }
 
+// Takes the lock, trying again until `deadline`: 0 when held, else the
+// exit code with `error` set.
+int lock_until(int fd, std::chrono::steady_clock::time_point deadline, int wait_milliseconds, std::string& error) {
+    constexpr useconds_t RETRY_PAUSE_US = 50 * 1000;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            error = "cannot lock the machine file (" + system_error() + ")";
+            return EX_NO_INPUT;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            error = "another run of keston-sim has held the machine file for the " +
+                    std::to_string(wait_milliseconds / 1000) + " seconds this run waited; run again when it has ended";
+            return EX_TEMPORARY;
+        }
+        ::usleep(RETRY_PAUSE_US);
+    }
+    return 0;
+}
+
 // Opens and locks the machine file. A run that waited for the lock may find
 // the name now on the file the previous run renamed over it: then it locks
 // that one instead, so that it reads the previous run's result.
-int open_locked(const std::string& target, int& fd, std::string& error) {
+int open_locked(const std::string& target, int& fd, std::string& error, int wait_milliseconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_milliseconds);
     for (;;) {
         // Non-blocking, so that a FIFO does not hang the open.
         fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -95,13 +117,11 @@ int open_locked(const std::string& target, int& fd, std::string& error) {
             error = "cannot read the machine file (not a regular file)";
             return EX_NO_INPUT;
         }
-        while (::flock(fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                error = "cannot lock the machine file (" + system_error() + ")";
-                ::close(fd);
-                fd = -1;
-                return EX_NO_INPUT;
-            }
+        const int locked = lock_until(fd, deadline, wait_milliseconds, error);
+        if (locked != 0) {
+            ::close(fd);
+            fd = -1;
+            return locked;
         }
         struct stat named {};
         if (::stat(target.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
@@ -162,7 +182,7 @@ int machine_from_text(const std::string& whole, const std::string& name, LoadedM
     return 0;
 }
 
-int load_machine(const std::string& path, LoadedMachine& loaded, std::string& error) {
+int load_machine(const std::string& path, LoadedMachine& loaded, std::string& error, int wait_milliseconds) {
     loaded.path = path;
     if (path.empty()) {
         loaded.description = default_machine_json();
@@ -175,7 +195,7 @@ int load_machine(const std::string& path, LoadedMachine& loaded, std::string& er
         return EX_NO_INPUT;
     }
     loaded.target = resolved;
-    const int status = open_locked(loaded.target, loaded.lock_fd, error);
+    const int status = open_locked(loaded.target, loaded.lock_fd, error, wait_milliseconds);
     if (status != 0) {
         error = path + ": " + error;
         return status;

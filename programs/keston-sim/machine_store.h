@@ -16,10 +16,16 @@ struct LoadedMachine {
     Machine machine;
 };
 
+// How long a run waits for another run that holds the machine file (one
+// waiting for a key on the help pages, say) before it gives up.
+constexpr int MACHINE_HOLD_WAIT_MILLISECONDS = 5000;
+
 // 0, or a keston-sim exit code with `error` naming the file and the problem.
 // A machine file is locked until the process ends, so that runs on one file
-// take turns and none loses another's changes.
-int load_machine(const std::string& path, LoadedMachine& loaded, std::string& error);
+// take turns and none loses another's changes; a run that still finds it
+// locked after `wait_milliseconds` ends with EX_TEMPORARY.
+int load_machine(const std::string& path, LoadedMachine& loaded, std::string& error,
+                 int wait_milliseconds = MACHINE_HOLD_WAIT_MILLISECONDS);
 // The same for a machine file's text already read; `name` goes into errors
 // and its folder is where relative dump-file names are taken from.
 int machine_from_text(const std::string& text, const std::string& name, LoadedMachine& loaded, std::string& error);

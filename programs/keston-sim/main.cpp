@@ -58,22 +58,27 @@ int run_utility(SimRun& run) {
     return hosted_exit_code_after_output("keston-sim", keston_run(static_cast<int>(argv.size() - 1), argv.data()));
 }
 
+// keston-sim's own answers (help, version, machine file, inspection) are
+// lost when standard output cannot take them: that is no success either.
+int own_output_end() { return hosted_exit_code_after_stdio("keston-sim", 0, vpc::EX_IO_ERROR); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    hosted_prepare_standard_streams();
     static SimRun run;
     if (!vpc::parse_sim_options(argc, argv, run.options)) return vpc::EX_USAGE_ERROR;
     if (run.options.help) {
         vpc::print_sim_help(stdout);
-        return 0;
+        return own_output_end();
     }
     if (run.options.version) {
         vpc::print_sim_version(stdout);
-        return 0;
+        return own_output_end();
     }
     if (run.options.print_machine) {
         std::fputs(vpc::default_machine_text().c_str(), stdout);
-        return 0;
+        return own_output_end();
     }
     std::string error;
     const int load_status = vpc::load_machine(run.options.machine_file, run.loaded, error);
@@ -83,7 +88,7 @@ int main(int argc, char** argv) {
     }
     if (run.options.inspect) {
         vpc::print_inspection(stdout, run.loaded.machine);
-        return 0;
+        return own_output_end();
     }
     // Before anything is written: the trace is created at once, and the run
     // and the write-back would each destroy the other's file.

@@ -25,6 +25,8 @@ constexpr int EX_USAGE_ERROR = 64;
 constexpr int EX_DATA_ERROR = 65;
 constexpr int EX_NO_INPUT = 66;
 constexpr int EX_CANNOT_CREATE = 73;
+constexpr int EX_IO_ERROR = 74;   // standard output could not take keston-sim's own answer
+constexpr int EX_TEMPORARY = 75;  // another run held the machine file all the time waited; try again
 
 // Returns false after printing a usage message to `errors`. The first
 // argument that is not one of keston-sim's options, and everything after it,

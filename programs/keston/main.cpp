@@ -102,9 +102,12 @@ void plan_paths(const HardwareAccess& hardware, EepromAccess access) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    hosted_prepare_standard_streams();
     // Before the privilege check and the first look at the hardware.
     const StandardSwitch standard = find_standard_switch(argc, argv);
-    if (standard != StandardSwitch::NONE) return answer_standard_switch(standard, stdout);
+    if (standard != StandardSwitch::NONE) {
+        return hosted_exit_code_after_stdio("keston", answer_standard_switch(standard, stdout), EXIT_FILE_PROBLEM);
+    }
     const EepromAccess access = access_or_exit(argc, argv);
 
     const HardwareAccess hardware = probe_hardware_access();

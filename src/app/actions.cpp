@@ -6,6 +6,7 @@
 #include "eeprom/eeprom_words.h"
 #include "nic/eeprom_map.h"
 #include "ops/address_log.h"
+#include "ops/address_take.h"
 #include "ops/op_result.h"
 #include "ops/option_toggles.h"
 #include "ops/word_ops.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr const char* MSG_LIST_IS_LOG_BACKUP = "ERROR: File <%s> is the address log's backup.\n";
 constexpr const char* MSG_LOG_ACCESS_ERROR = "ERROR: File <%s> Access Error.\n";
 constexpr const char* MSG_LIST_IN_USE = "ERROR: File <%s> is in use by another run.\n";
+constexpr const char* MSG_LIST_TEXT_LOST = "ERROR: File <%s> has a CR without LF or text after Ctrl-Z.\n";
+constexpr const char* MSG_ADAPTER_NOT_FOUND = "\n %i  ERROR: Adapter not found, EEPROM not accessed.";
 
 uint16_t adapter_number(const RunRecord& run) { return static_cast<uint16_t>(run.current_adapter_index + 1); }
 
@@ -74,6 +77,14 @@ void perform_in_run_order(RunRecord& run) {
     if (!toggled) perform_toggles(run);
 }
 
+// A list whose log would lose text is refused before the first card; what
+// else a list may lack is told per card, as the card's run reads it.
+uint16_t check_list_text(const char* list) {
+    if (address_list_check(list, AddressTaken{}) != ADDRESS_LIST_LOSES_TEXT) return OP_OK;
+    out_printf(MSG_LIST_TEXT_LOST, list);
+    return OP_FILE_PROBLEM;
+}
+
 }  // namespace
 
 uint16_t start_actions(const Options& options) {
@@ -89,14 +100,24 @@ uint16_t start_actions(const Options& options) {
         out_printf(MSG_LOG_ACCESS_ERROR, ADDRESS_LOG_NAME);
         return OP_FILE_PROBLEM;
     }
-    if (address_list_hold(list) == FILE_BUSY) {
+    const int started = address_list_start(list);
+    if (started == FILE_BUSY) {
         out_printf(MSG_LIST_IN_USE, list);
         return OP_FILE_PROBLEM;
     }
-    return OP_OK;
+    if (started != FILE_OK) {
+        out_printf(MSG_LOG_ACCESS_ERROR, ADDRESS_LOG_NAME);
+        return OP_FILE_PROBLEM;
+    }
+    return check_list_text(list);
 }
 
 void finish_actions() { address_list_release(); }
+
+void report_missing_adapter(RunRecord& run, uint16_t number) {
+    out_printf(MSG_ADAPTER_NOT_FOUND, number);
+    note_result(run, EXIT_NO_SUCH_ADAPTER);
+}
 
 void perform_actions(RunRecord& run) {
     const AdapterRecord& adapter = *run.current_adapter;

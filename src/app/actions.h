@@ -9,6 +9,9 @@
 // Performs on run.current_adapter, in the run order of SWITCH_TABLE, every
 // action the options ask for, and keeps the first failure in run_result.
 void perform_actions(RunRecord& run);
+// For a selected adapter number that no adapter has: names the number and
+// keeps the failure (EXIT_NO_SUCH_ADAPTER) in run_result.
+void report_missing_adapter(RunRecord& run, uint16_t number);
 
 // Before the first adapter, for a run that takes addresses from a file: puts
 // back a log that a stopped run left only as its backup, and holds the

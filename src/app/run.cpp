@@ -27,15 +27,22 @@ void print_table() {
 }
 
 // Slot i is worked on when the options select it and its record carries the
-// supported device ID.
+// supported device ID. A selected number that no adapter has (a card badly
+// seated, a typing error) is a failure the operator must see: a run that
+// did nothing must not pass as one that programmed the card.
 void run_adapter_loop() {
+    if (run.options.selected_below_slots == 1) report_missing_adapter(run, 0);
     for (uint16_t slot = 0; slot < MAX_ADAPTERS; ++slot) {
         if (run.options.selected[slot] != 1) continue;
         run.current_adapter_index = slot;
         run.current_adapter = &adapter_table.records[slot];
-        if (pci_id_device(run.current_adapter->pci_id) != SelectionDeviceId) continue;
-        perform_actions(run);
+        if (pci_id_device(run.current_adapter->pci_id) == SelectionDeviceId) {
+            perform_actions(run);
+            continue;
+        }
+        report_missing_adapter(run, static_cast<uint16_t>(slot + 1));
     }
+    if (run.options.selected_above_slots == 1) report_missing_adapter(run, MAX_ADAPTERS + 1);
 }
 
 }  // namespace

@@ -11,8 +11,12 @@ constexpr int OPTION_TEXT_CHARS = 127;  // longest file name or MAC text kept
 
 struct Options {
     uint16_t selected[MAX_ADAPTERS];  // 1: slot i is worked on
-    uint8_t image_and_address;        // positional form: image file, then MAC address
-    uint8_t address_with_image;       // the positional form's address is the run's (no later source replaced it)
+    // "-NIC=0" (also "-NIC=" without digits) and "-NIC=9" pass the parser but
+    // name a number that no slot holds: the run reports it as a missing card.
+    uint8_t selected_below_slots;
+    uint8_t selected_above_slots;
+    uint8_t image_and_address;   // positional form: image file, then MAC address
+    uint8_t address_with_image;  // the positional form's address is the run's (no later source replaced it)
     uint8_t read_word;
     uint8_t write_word;
     uint8_t clear_bits;

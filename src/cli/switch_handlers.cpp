@@ -67,6 +67,8 @@ ParseResult parse_select_one(ParseState& state, const SwitchRow& row, const char
     const int32_t number = number_parse_decimal(value_of(row, argument));
     if (number < 0 || number > NIC_NUMBER_MAX) return parse_fail(MSG_BAD_PARAMETER, EXIT_BAD_PARAMETER);
     if (number >= 1 && number <= MAX_ADAPTERS) state.options.selected[number - 1] = 1;
+    if (number == 0) state.options.selected_below_slots = 1;
+    if (number == NIC_NUMBER_MAX) state.options.selected_above_slots = 1;
     return PARSE_GO_ON;
 }
 

@@ -8,7 +8,8 @@ constexpr int16_t WIDE_PART_WORDS = 256;
 constexpr int16_t HALF_WORDS = 128;
 // The last word of a 256-word part is word 127 on a 128-word part: the
 // checksum word of either.
-constexpr uint16_t PROBE_WORD = WIDE_PART_WORDS - 1;
+constexpr uint16_t PROBE_WORD = SIZE_PROBE_WORD;
+static_assert(SIZE_PROBE_WORD == WIDE_PART_WORDS - 1, "the probe writes the last word of a 256-word part");
 constexpr uint16_t PROBE_ALIAS = HALF_WORDS - 1;
 
 // The same part addressed with all 8 address bits, whatever its size says.
@@ -44,7 +45,10 @@ bool eeprom_settle_size(EepromTarget& eeprom) {
     eeprom_write_word(wide, PROBE_WORD, static_cast<uint16_t>(~old));
     const uint16_t alias = eeprom_read_word(wide, PROBE_ALIAS);
     const uint16_t last = eeprom_read_word(wide, PROBE_WORD);
-    if (alias == old && last == old) return true;  // nothing took: 128 words, where no write lands twice
+    if (alias == old && last == old) {
+        eeprom.size_unsettled = true;  // the write failed: no size to go by
+        return false;
+    }
     if (alias == old) eeprom.size = WIDE_PART_WORDS;
     return eeprom_write_word(wide, PROBE_WORD, old);
 }

@@ -14,6 +14,9 @@
 // loses nothing, since the upper half repeats the lower.
 void eeprom_size_part(EepromTarget& eeprom);
 
+// The word the size probe writes, as a part addressed with 8 bits names it.
+constexpr uint16_t SIZE_PROBE_WORD = 255;
+
 // Before the first write to an unsettled part: writes the last word (255)
 // with a value other than word 127's, the same word on a 128-word part, and
 // reads word 127 back. Changed, the part has 128 words; unchanged while word
@@ -21,6 +24,8 @@ void eeprom_size_part(EepromTarget& eeprom);
 // On both kinds of part that word is the checksum word, which every writing
 // operation rewrites in the end anyway, so a run cut off inside the probe
 // leaves at most the checksum word wrong.
-// A part that takes no write at all stays at 128 words, where no write can
-// land twice. False when the old value could not be put back.
+// False when the old value could not be put back, and when the write showed
+// in neither word: the part took no write at all, so its size is not known
+// (a 256-word part whose last word will not program looks just so) and it
+// stays unsettled; nothing may be written to it on a guess.
 bool eeprom_settle_size(EepromTarget& eeprom);

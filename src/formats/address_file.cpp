@@ -5,12 +5,14 @@
 namespace {
 
 constexpr int LINE_END = '\n';
+constexpr int CARRIAGE_RETURN = '\r';  // the reader has made CR LF one line feed: a CR left ends no line
 constexpr const char* DATE_AFTER_DIGITS = "\t%d/%d/%d\n";  // month/day/year
 constexpr size_t WHOLE_LINE = ~static_cast<size_t>(0);
 
 // What the scan needs to know of one line before the log gets it.
 struct LineFacts {
     bool used;                               // holds the used mark somewhere
+    bool lone_cr;                            // holds a CR that ends no line
     size_t digits;                           // leading hexadecimal digits
     char first_digits[MAC_TEXT_DIGITS + 1];  // the first 12 of them
 };
@@ -34,6 +36,7 @@ LineRead read_line_facts(TextReader& reader, LineFacts& facts) {
         if (c == TEXT_END) return length == 0 ? LINE_NONE_LEFT : LINE_READ;
         if (c == LINE_END) return LINE_READ;
         if (c == ADDRESS_USED_MARK) facts.used = true;
+        if (c == CARRIAGE_RETURN) facts.lone_cr = true;
         leading = leading && hex_digit_value(static_cast<char>(c)) != NOT_HEX;
         if (!leading) continue;
         if (facts.digits < static_cast<size_t>(MAC_TEXT_DIGITS))
@@ -63,40 +66,57 @@ void choose(AddressChoice& choice, uint32_t number, const char* digits) {
 // One line of the file: how much of it the log gets and the date after it
 // (none: a plain line end), and whether it is the choice.
 void scan_line(const LineFacts& facts, uint32_t number, const AddressTaken& taken, const LocalDate& today,
-               AddressChoice& choice, size_t& logged, const LocalDate*& date) {
+               AddressLogForm form, AddressChoice& choice, size_t& logged, const LocalDate*& date) {
     logged = WHOLE_LINE;
     date = nullptr;
     if (choice.found || facts.used) return;
-    logged = facts.digits;
     if (const TakenLine* earlier = find_taken(taken, number)) {
+        logged = facts.digits;
         date = &earlier->date;
         return;
     }
-    if (facts.digits < static_cast<size_t>(MAC_TEXT_DIGITS)) return;
+    if (facts.digits < static_cast<size_t>(MAC_TEXT_DIGITS)) {
+        if (form == ADDRESS_LOG_COPY) logged = facts.digits;
+        return;
+    }
     choose(choice, number, facts.first_digits);
+    logged = facts.digits;
     date = &today;
+}
+
+// The end of the text: the list is whole only when nothing but Ctrl-Z
+// marks follows it.
+AddressScanStatus scan_end(TextReader& reader) {
+    const int tail = text_tail_after_mark(reader);
+    if (tail == TEXT_READ_ERROR) return ADDRESS_SCAN_READ_ERROR;
+    return tail == TEXT_TAIL_NONE ? ADDRESS_SCAN_OK : ADDRESS_SCAN_LOSES_TEXT;
+}
+
+void log_line_end(TextWriter& log, const LocalDate* date) {
+    if (date == nullptr) {
+        text_write(log, "\n");
+    } else {
+        text_printf(log, DATE_AFTER_DIGITS, date->month, date->day, date->year);
+    }
 }
 
 }  // namespace
 
 AddressScanStatus address_scan(TextReader& reader, TextReader* copy, const AddressTaken& taken, const LocalDate& today,
-                               TextWriter* log, AddressChoice& choice) {
+                               TextWriter* log, AddressLogForm form, AddressChoice& choice) {
     choice = AddressChoice{};
     LineFacts facts;
     for (uint32_t number = 0;; ++number) {
         const LineRead got = read_line_facts(reader, facts);
-        if (got == LINE_NONE_LEFT) return ADDRESS_SCAN_OK;
+        if (got == LINE_NONE_LEFT) return scan_end(reader);
         if (got == LINE_READ_ERROR) return ADDRESS_SCAN_READ_ERROR;
+        if (facts.lone_cr) return ADDRESS_SCAN_LOSES_TEXT;
         size_t logged = 0;
         const LocalDate* date = nullptr;
-        scan_line(facts, number, taken, today, choice, logged, date);
+        scan_line(facts, number, taken, today, form, choice, logged, date);
         if (log == nullptr) continue;
         if (copy == nullptr || !copy_line(*copy, *log, logged)) return ADDRESS_SCAN_READ_ERROR;
-        if (date == nullptr) {
-            text_write(*log, "\n");
-        } else {
-            text_printf(*log, DATE_AFTER_DIGITS, date->month, date->day, date->year);
-        }
+        log_line_end(*log, date);
     }
 }
 

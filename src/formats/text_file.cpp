@@ -67,11 +67,27 @@ int text_getc(TextReader& reader) {
     const int byte = raw_byte(reader);
     if (byte == TEXT_EOF_MARK) {
         reader.stop = TEXT_END;
+        reader.ended_at_mark = true;
         return TEXT_END;
     }
     if (byte == CR && peek_byte(reader) == LF) return raw_byte(reader);
     if (byte == CR && reader.stop == TEXT_READ_ERROR) return TEXT_READ_ERROR;
     return byte;
+}
+
+int text_tail_after_mark(TextReader& reader) {
+    if (reader.stop == TEXT_READ_ERROR) return TEXT_READ_ERROR;
+    if (!reader.ended_at_mark) return TEXT_TAIL_NONE;
+    for (;;) {
+        for (; reader.next < reader.filled; ++reader.next) {
+            if (reader.buffer[reader.next] != TEXT_EOF_MARK) return TEXT_TAIL_BYTES;
+        }
+        const int got = reader.source(reader, reader.buffer, sizeof reader.buffer);
+        if (got < 0) return TEXT_READ_ERROR;
+        if (got == 0) return TEXT_TAIL_NONE;
+        reader.next = 0;
+        reader.filled = static_cast<size_t>(got);
+    }
 }
 
 int text_read_line(TextReader& reader, char* line, size_t capacity) {

@@ -35,7 +35,8 @@ struct TextReader {
     uint8_t buffer[TEXT_BUFFER_BYTES];
     size_t next;
     size_t filled;
-    int stop;  // 0 while reading, then TEXT_END or TEXT_READ_ERROR for good
+    int stop;            // 0 while reading, then TEXT_END or TEXT_READ_ERROR for good
+    bool ended_at_mark;  // the text ended at a Ctrl-Z byte, not with its bytes
 };
 
 struct TextWriter;
@@ -58,6 +59,13 @@ void text_reader_from(TextReader& reader, TextSource source, void* context);
 // The next character (0 to 255), TEXT_END or TEXT_READ_ERROR. Once the end
 // or an error is reached every further call returns it again.
 int text_getc(TextReader& reader);
+// Once the text has ended: whether bytes other than further Ctrl-Z marks
+// follow the Ctrl-Z that ended it (two texts joined byte for byte), which
+// are no part of the text. Reads the source to its end: TEXT_TAIL_NONE,
+// TEXT_TAIL_BYTES or TEXT_READ_ERROR.
+constexpr int TEXT_TAIL_NONE = 0;
+constexpr int TEXT_TAIL_BYTES = 1;
+int text_tail_after_mark(TextReader& reader);
 // Reads one line into `line`, as far as its line feed (kept) but at most
 // capacity - 1 characters, and ends it with a NUL. Returns the number of
 // characters read, TEXT_END when there were none left, or TEXT_READ_ERROR

@@ -31,7 +31,9 @@ uint16_t op_prepare_write(AdapterRecord& record, uint16_t number) {
     const uint16_t known = op_check_eeprom(record, number);
     if (known != OP_OK) return known;
     if (eeprom_settle_size(record.eeprom)) return OP_OK;
-    out_printf(MSG_WRITE_FAILED, record.eeprom.size - 1);
+    // The probe's word as the part addresses it: the word that took no
+    // write, or the one whose old value could not be put back.
+    out_printf(MSG_WRITE_FAILED, record.eeprom.size_unsettled ? SIZE_PROBE_WORD : record.eeprom.size - 1);
     return OP_WRITE_FAILED;
 }
 

@@ -3,7 +3,7 @@
 #include "base/hex_digits.h"
 #include "base/out.h"
 #include "nic/identity.h"
-#include "ops/address_log.h"
+#include "ops/address_take.h"
 #include "ops/eeprom_writes.h"
 #include "ops/file_messages.h"
 #include "ops/op_guard.h"
@@ -13,14 +13,7 @@ namespace {
 
 constexpr uint16_t LAST_MAC_WORD = MAC_WORDS - 1;
 
-// Too large for the stack of a small machine.
-TextReader address_list;
-TextReader address_list_copy;  // the same list again, for the log's copy of each line
-TextWriter address_log;
-
-uint16_t write_address(AdapterRecord& record, uint16_t number, const char* mac_text) {
-    const uint16_t prepared = op_prepare_write(record, number);
-    if (prepared != OP_OK) return prepared;
+uint16_t write_address(AdapterRecord& record, const char* mac_text) {
     uint8_t bytes[MAC_BYTES];
     mac_text_to_bytes(mac_text, bytes);
     uint16_t words[MAC_WORDS];
@@ -28,77 +21,32 @@ uint16_t write_address(AdapterRecord& record, uint16_t number, const char* mac_t
     return op_write_words_and_checksum(record.eeprom, WORD_MAC_FIRST, words, MAC_WORDS) ? OP_OK : OP_WRITE_FAILED;
 }
 
-// Reads the whole list once before the log replaces the last one, so that a
-// list that cannot be read leaves both the card and the old log as they were.
-// The list may be the log itself: it is read to its end before the new log
-// takes its name.
+// The list is read whole before anything is written, so that a list that
+// cannot be read leaves both the card and the old log as they were. The list
+// may be the log itself: it is read to its end before the new log takes its
+// name.
 uint16_t check_list(uint16_t number, const char* file_name, const AddressTaken& taken) {
-    if (!text_open_read(address_list, file_name)) {
-        out_text(MSG_CANNOT_OPEN);
-        return OP_FILE_PROBLEM;
+    switch (address_list_check(file_name, taken)) {
+        case ADDRESS_LIST_FINE: return OP_OK;
+        case ADDRESS_LIST_UNOPENED: out_text(MSG_CANNOT_OPEN); break;
+        case ADDRESS_LIST_UNREADABLE: out_printf(MSG_FILE_READ_ERROR, number, file_name); break;
+        case ADDRESS_LIST_LOSES_TEXT: out_printf(MSG_LIST_LOSES_TEXT, number, file_name); break;
+        // A list used up is an error, not a card left with its old address.
+        case ADDRESS_LIST_USED_UP: out_printf(MSG_NO_UNUSED_ADDRESS, number, file_name); break;
     }
-    AddressChoice unused;
-    const AddressScanStatus status = address_scan(address_list, nullptr, taken, LocalDate{}, nullptr, unused);
-    text_close_read(address_list);
-    if (status != ADDRESS_SCAN_OK) {
-        out_printf(MSG_FILE_READ_ERROR, number, file_name);
-        return OP_FILE_PROBLEM;
-    }
-    // A list used up is an error, not a card left with its old address.
-    if (!unused.found) {
-        out_printf(MSG_NO_UNUSED_ADDRESS, number, file_name);
-        return OP_FILE_PROBLEM;
-    }
-    return OP_OK;
+    return OP_FILE_PROBLEM;
 }
 
-// Writes the complete log before anything is programmed: an address never
-// goes into a card unless the log records it as taken.
-uint16_t write_log(uint16_t number, const char* file_name, const AddressTaken& taken, const LocalDate& today,
-                   AddressChoice& choice) {
-    if (!text_open_read(address_list, file_name)) {
-        out_printf(MSG_FILE_READ_ERROR, number, file_name);
-        return OP_FILE_PROBLEM;
-    }
-    if (!text_open_read(address_list_copy, file_name)) {
-        text_close_read(address_list);
-        out_printf(MSG_FILE_READ_ERROR, number, file_name);
-        return OP_FILE_PROBLEM;
-    }
-    char new_log[ADDRESS_LOG_TEMPORARY_CHARS];
-    if (address_log_create(address_log, new_log) != FILE_OK) {
-        text_close_read(address_list);
-        text_close_read(address_list_copy);
-        out_printf(MSG_FILE_ACCESS_ERROR, number, ADDRESS_LOG_NAME);
-        return OP_FILE_PROBLEM;
-    }
-    const AddressScanStatus status = address_scan(address_list, &address_list_copy, taken, today, &address_log, choice);
-    text_close_read(address_list);
-    text_close_read(address_list_copy);
-    const bool written = text_commit_close_write(address_log);
-    if (status != ADDRESS_SCAN_OK) {
-        file_remove(new_log);
-        out_printf(MSG_FILE_READ_ERROR, number, file_name);
-        return OP_FILE_PROBLEM;
-    }
-    if (!written) {
-        file_remove(new_log);
-        out_printf(MSG_FILE_ACCESS_ERROR, number, ADDRESS_LOG_NAME);
-        return OP_FILE_PROBLEM;
-    }
-    if (!address_log_commit(new_log)) {
-        out_printf(MSG_FILE_ACCESS_ERROR, number, ADDRESS_LOG_NAME);
-        return OP_FILE_PROBLEM;
-    }
-    return OP_OK;
-}
-
+// The part's size is settled before the log dates a line: a part that takes
+// no write uses up no address.
 uint16_t program_from_file(AdapterRecord& record, uint16_t number, const char* file_name, AddressTaken& taken) {
     const uint16_t checked = check_list(number, file_name, taken);
     if (checked != OP_OK) return checked;
+    const uint16_t prepared = op_prepare_write(record, number);
+    if (prepared != OP_OK) return prepared;
     const LocalDate today = clock_local_date();
     AddressChoice choice;
-    const uint16_t logged = write_log(number, file_name, taken, today, choice);
+    const uint16_t logged = address_write_log(number, file_name, taken, today, choice);
     if (logged != OP_OK) return logged;
     // The list changed since it was checked and has no unused line now.
     if (!choice.found) {
@@ -107,7 +55,7 @@ uint16_t program_from_file(AdapterRecord& record, uint16_t number, const char* f
     }
     // Taken even if the card does not take it: part of it may be in the card.
     address_taken_add(taken, choice.line, today);
-    return write_address(record, number, choice.mac_text);
+    return write_address(record, choice.mac_text);
 }
 
 uint16_t program_from_text(AdapterRecord& record, uint16_t number, const char* mac_text) {
@@ -117,7 +65,9 @@ uint16_t program_from_text(AdapterRecord& record, uint16_t number, const char* m
         out_printf(MSG_NOT_AN_ADDRESS, number, mac_text);
         return OP_FILE_PROBLEM;
     }
-    return write_address(record, number, mac_text);
+    const uint16_t prepared = op_prepare_write(record, number);
+    if (prepared != OP_OK) return prepared;
+    return write_address(record, mac_text);
 }
 
 }  // namespace

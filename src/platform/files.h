@@ -24,6 +24,7 @@ enum FileStatus {
     FILE_EXISTS = -2,    // FILE_NEW_ONLY and a file of that name is there; see file_rename_replace
     FILE_BUSY = -3,      // file_hold: another run kept the file all the time allowed
     FILE_NO_LOCKS = -4,  // file_hold: the system has no locks (nothing is held, nothing needs to be)
+    FILE_LINKED = -5,    // file_place: the file has more names of its own than one (hard links)
 };
 // Only a regular file opens for reading: a device, a pipe or a directory
 // would be read for ever or is no file at all (FILE_ERROR).
@@ -40,10 +41,26 @@ int file_commit(int handle);
 // FILE_OK, or FILE_ERROR when data could not be committed.
 int file_close(int handle);
 // Gives the closed file `from` the name `to`. Where the system renames over
-// a file in one step (Linux), a file named `to` is replaced; where it cannot
-// (DOS, UEFI), an existing `to` gives FILE_EXISTS and nothing changes.
-// Otherwise FILE_OK, or FILE_ERROR with `from` left as it was.
+// a file in one step (Linux), a file named `to` is replaced, and the file
+// that takes its name keeps its mode, owner and group as far as the user
+// may; where it cannot (DOS, UEFI), an existing `to` gives FILE_EXISTS and
+// nothing changes. Otherwise FILE_OK, or FILE_ERROR with `from` left as it
+// was.
 int file_rename_replace(const char* from, const char* to);
+// Hands the named file's entry in its folder to the disk itself, so that
+// the name a rename just gave it survives a power cut as its data does
+// after file_commit: FILE_OK or FILE_ERROR.
+int file_commit_name(const char* name);
+// Where a file that is to be replaced under its name lives: into `place`,
+// the name that leads to it once every symbolic link is followed, and into
+// `folder_chars` how many of its first characters name its folder (0: the
+// current one), where a new file is written before it takes that name, so
+// that every name leading to the file then leads to the new one. Without
+// links (DOS, UEFI) that is the name itself, as it is for a name without a
+// file. FILE_OK; FILE_LINKED when the file has more than one name of its
+// own (hard links), of which no rename replaces more than one (the hosted
+// builds say so on standard error); FILE_ERROR when the place does not fit.
+int file_place(const char* name, char* place, size_t capacity, size_t* folder_chars);
 // Deletes a file: FILE_OK or FILE_ERROR.
 int file_remove(const char* name);
 bool file_exists(const char* name);

@@ -57,6 +57,8 @@ std::string options_text(const Options& options) {
         if (value == 1) append(text, "selected[" + std::to_string(slot) + "]");
         if (value > 1) append(text, "selected[" + std::to_string(slot) + "]=" + std::to_string(value));
     }
+    if (options.selected_below_slots != 0) append(text, "selected_below_slots");
+    if (options.selected_above_slots != 0) append(text, "selected_above_slots");
     // Flags in the run order of their rows, the option bits at their place,
     // each as "<name>_enable" or "<name>_disable".
     bool toggles_shown = false;

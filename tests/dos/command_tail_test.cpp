@@ -87,6 +87,18 @@ TEST(CommandTail, LongestTailThatIsNotFullIsTaken) {
     EXPECT_EQ(list.vector[list.count], nullptr);
 }
 
+// A NUL inside the tail would end the splitter's text there, cutting the
+// word it stands in: "0x4820" would be taken as "0x4". Refused as cut.
+TEST(CommandTail, ANulInTheTailIsRefusedAsCut) {
+    const std::vector<uint8_t> bytes = tail_bytes(std::string(" -WW 0x0A 0x4\0"
+                                                              "820\r",
+                                                              15),
+                                                  14);
+    ArgumentList list;
+    EXPECT_EQ(split(bytes, list), program_and({}));
+    EXPECT_TRUE(list.cut);
+}
+
 // The parser upper-cases arguments in place: that must not reach the prefix,
 // nor the environment.
 TEST(CommandTail, WordsAreACopy) {

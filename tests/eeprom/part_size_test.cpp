@@ -28,6 +28,7 @@ struct SizeCase {
     bool unsettled;
     int16_t written_size;  // after the probe
     bool probe_undone;     // the probe's word holds its old value again
+    bool still_unsettled;  // the probe could not tell: nothing may be written on a guess
 };
 
 void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
@@ -38,16 +39,27 @@ Words with(Words words, size_t offset, uint16_t value) {
 }
 
 const SizeCase SIZE_CASES[] = {
-    {"part_of_64_words", valid_image(64), nullptr, 64, false, 64, true},
-    {"part_of_128_words", valid_image(128), nullptr, 128, true, 128, true},
-    {"part_of_256_words", valid_image(256), nullptr, 256, false, 256, true},
+    {"part_of_64_words", valid_image(64), nullptr, 64, false, 64, true, false},
+    {"part_of_128_words", valid_image(128), nullptr, 128, true, 128, true, false},
+    {"part_of_256_words", valid_image(256), nullptr, 256, false, 256, true, false},
     // Only the very last words differ: still two halves of their own.
-    {"part_of_256_words_differing_in_the_last_word", with(BLANK_256, 255, 0x1234), nullptr, 256, false, 256, true},
-    {"blank_part_of_256_words", BLANK_256, nullptr, 128, true, 256, true},
-    {"blank_part_of_128_words", Words(128, 0xFFFF), nullptr, 128, true, 128, true},
-    // A part that takes no write cannot tell; it stays at 128 words, where
-    // no write can land twice.
-    {"write_protected_blank_part_of_256_words", BLANK_256, {{"write_protected", true}}, 128, true, 128, true},
+    {"part_of_256_words_differing_in_the_last_word", with(BLANK_256, 255, 0x1234), nullptr, 256, false, 256, true,
+     false},
+    {"blank_part_of_256_words", BLANK_256, nullptr, 128, true, 256, true, false},
+    {"blank_part_of_128_words", Words(128, 0xFFFF), nullptr, 128, true, 128, true, false},
+    // A write that shows in neither word failed: the part's size is not
+    // known, and the probe says so. A 256-word part taken for 128 words
+    // would be programmed in the wrong layout, its checksum word never
+    // written.
+    {"write_protected_blank_part_of_256_words", BLANK_256, {{"write_protected", true}}, 128, true, 128, false, true},
+    {"blank_part_of_256_words_whose_last_word_will_not_program",
+     BLANK_256,
+     {{"stuck_bits", {{"0xFF", "0xFFFF"}}}},
+     128,
+     true,
+     128,
+     false,
+     true},
     // One that never ends a write shows busy to every read after it: the
     // probe cannot tell, keeps 128 words and says that its write failed.
     {"blank_part_of_256_words_that_never_ends_a_write",
@@ -56,6 +68,7 @@ const SizeCase SIZE_CASES[] = {
      128,
      true,
      128,
+     false,
      false},
     // The probe's word took the probe value but will not take its old one
     // (0xBD2C, bit 0 clear) back: the probe says so.
@@ -65,6 +78,7 @@ const SizeCase SIZE_CASES[] = {
      128,
      true,
      128,
+     false,
      false},
 };
 
@@ -93,8 +107,8 @@ TEST_P(PartSizeTest, ReadsWithoutWritingThenSettlesByAnUndoneWrite) {
 
     EXPECT_EQ(eeprom_settle_size(eeprom), c.probe_undone);
     EXPECT_EQ(eeprom.size, c.written_size);
-    EXPECT_FALSE(eeprom.size_unsettled);
-    if (c.probe_undone) {
+    EXPECT_EQ(eeprom.size_unsettled, c.still_unsettled);
+    if (c.probe_undone || c.still_unsettled) {
         EXPECT_EQ(chip_words(), c.words);
     }
 }

@@ -243,6 +243,47 @@ TEST_P(CommandFile, FirstLineOfDosText) {
 INSTANTIATE_TEST_SUITE_P(Files, CommandFile, ::testing::ValuesIn(FILE_CASES),
                          [](const ::testing::TestParamInfo<FileCase>& case_info) { return case_info.param.test_name; });
 
+// KESTON.CMD asks for a run only with arguments: a line that asks for
+// nothing would run a plain listing, which passes.
+struct TakeCase {
+    const char* test_name;
+    std::string bytes;
+    bool asks;
+    int argc;
+    bool too_long;
+};
+
+const TakeCase TAKE_CASES[] = {
+    {"arguments", "-NIC=1 -DUMP\r\n", true, 3, false},
+    {"name_and_arguments", "keston -NIC=1\r\n\x1A", true, 2, false},
+    {"empty_file", "", false, 1, false},
+    {"ctrl_z_alone", "\x1A", false, 1, false},
+    {"blank_first_line", "\r\n-NIC=1 -DUMP\r\n", false, 1, false},
+    {"blanks_and_tabs", "  \t \r\n", false, 1, false},
+    {"the_name_alone", "KESTON.EFI\r\n", false, 1, false},
+    {"too_long", std::string(COMMAND_LINE_INPUT_CHARS + 1, 'a'), true, 1, true},
+    {"nul", std::string("-NIC=1\0\r\n", 9), true, 1, true},
+};
+
+class CommandFileTake : public ::testing::TestWithParam<TakeCase> {};
+
+TEST_P(CommandFileTake, RunsOnlyALineWithArguments) {
+    const TakeCase& c = GetParam();
+    CommandLine command;
+    EXPECT_EQ(command_file_take(c.bytes.data(), c.bytes.size(), false, "KESTON", "BOOTX64.EFI", command), c.asks);
+    EXPECT_EQ(command.argc, c.argc);
+    EXPECT_EQ(command.too_long, c.too_long);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CommandFileTake, ::testing::ValuesIn(TAKE_CASES),
+                         [](const ::testing::TestParamInfo<TakeCase>& case_info) { return case_info.param.test_name; });
+
+TEST(CommandFileTakeRead, AFileCutShortByAReadErrorIsRefused) {
+    CommandLine command;
+    EXPECT_TRUE(command_file_take("-NIC=1", 6, true, "KESTON", "BOOTX64.EFI", command));
+    EXPECT_TRUE(command.too_long);
+}
+
 constexpr uint16_t BACKSPACE = 0x08;
 constexpr uint16_t ENTER = 0x0D;
 

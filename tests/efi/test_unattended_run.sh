@@ -7,6 +7,9 @@
 # root (the address log's backup becomes the log again), and is followed
 # by "Exit code 5: FAIL" and the line that waits for a key, which returns
 # to the firmware. The file is DOS text with the program's name in front.
+# Then a KESTON.CMD whose first line asks for nothing (blank, a second line
+# after it): it is refused with its own line and "Exit code 3: FAIL", never
+# run as a plain listing that passes.
 # usage: test_unattended_run.sh EFI_BUILD_DIR WORK_DIR
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -45,5 +48,20 @@ grep -q 'Type the arguments' <<<"$(stick_console)" && fail "the stick offered th
 cmp -s "$WORK/shell/volume/eelog.dat" "$WORK/unattended/volume/eelog.dat" ||
     fail "the stick's root has no eelog.dat as the Shell's run left it"
 [ -e "$WORK/unattended/volume/eelog.\$bk" ] && fail "the log's backup is still there"
+
+printf ' \t\r\n-EXITCODES\r\n' >"$WORK/files/KESTON.CMD"
+started=$SECONDS
+stick_start "$WORK/files" "$WORK/asks_nothing" "${EDU[@]}"
+stick_wait_for "$WAIT_LINE" 1
+echo "boot and refused line: $((SECONDS - started)) s"
+stick_type 'x'
+stick_wait_for 'BdsDxe: loading' 2
+stick_stop
+console=$(stick_console)
+grep -qxF 'KESTON.CMD: no arguments on its first line. Nothing was run.' <<<"$console" ||
+    fail "the refused line does not say why"
+grep -qxF 'Exit code 3: FAIL' <<<"$console" || fail "the refused line does not end with Exit code 3: FAIL"
+grep -qF 'Exit codes:' <<<"$console" && fail "the second line of KESTON.CMD ran"
+grep -qF 'NIC Bus Dev' <<<"$console" && fail "a plain listing ran"
 
 finish_checks "KESTON.EFI runs KESTON.CMD at start and shows its exit code with PASS or FAIL"

@@ -103,12 +103,17 @@ const AddressCase ADDRESS_CASES[] = {
      0,
      std::string(100, 'A') + "\t6/15/1999\r\n"},
     {"ctrl_z_ends_the_list",
-     "Addresses\r\n\x1A"
-     "02AB3C4D5E6F\r\n",
+     "Addresses\r\n02AB3C4D5E6F\x1A",
      {},
-     nullptr,
+     "02AB3C4D5E6F",
+     1,
+     "Add\r\n02AB3C4D5E6F\t6/15/1999\r\n"},
+    {"ctrl_z_marks_filling_the_last_record",
+     "02AB3C4D5E6F\r\n\x1A\x1A\x1A\x1A",
+     {},
+     "02AB3C4D5E6F",
      0,
-     "Add\r\n"},
+     "02AB3C4D5E6F\t6/15/1999\r\n"},
     {"lines_taken_earlier_in_the_run",
      "List\r\n02AB3C4D5E70\r\n02AB3C4D5E71 b\r\n02AB3C4D5E72\r\n",
      {{1, JUNE_14_1999}, {2, JUNE_15_1999}},
@@ -119,27 +124,45 @@ const AddressCase ADDRESS_CASES[] = {
 
 void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
 
+struct ScanOutcome {
+    AddressScanStatus status;
+    std::string log;
+    AddressChoice choice;
+};
+
+// Scans `list` as read from a file in pieces of `chunk` bytes, with a log in
+// `form`.
+ScanOutcome scan_list(const std::string& list, AddressLogForm form, const AddressTaken& taken = AddressTaken{},
+                      const LocalDate& date = JUNE_15_1999, size_t chunk = TEXT_BUFFER_BYTES) {
+    ChunkedBytes source{list, chunk, false};
+    ChunkedBytes copy_source{list, chunk, false};
+    TextReader reader;
+    TextReader copy;
+    reader_over(reader, source);
+    reader_over(copy, copy_source);
+    CollectedBytes log;
+    TextWriter writer;
+    writer_into(writer, log);
+    ScanOutcome outcome{};
+    outcome.status = address_scan(reader, &copy, taken, date, &writer, form, outcome.choice);
+    EXPECT_TRUE(text_flush(writer));
+    outcome.log = log.bytes;
+    return outcome;
+}
+
 class AddressScanTest : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(AddressScanTest, TakesTheNextUnusedLineAndLogsEveryLine) {
     const AddressCase& c = GetParam();
     AddressTaken taken{};
     for (const TakenLine& line : c.taken) ASSERT_TRUE(address_taken_add(taken, line.line, line.date));
-    TextReader reader;
-    TextReader copy;
-    text_reader_from_bytes(reader, reinterpret_cast<const uint8_t*>(c.list.data()), c.list.size());
-    text_reader_from_bytes(copy, reinterpret_cast<const uint8_t*>(c.list.data()), c.list.size());
-    CollectedBytes log;
-    TextWriter writer;
-    writer_into(writer, log);
-    AddressChoice choice;
-    ASSERT_EQ(address_scan(reader, &copy, taken, JUNE_15_1999, &writer, choice), ADDRESS_SCAN_OK);
-    ASSERT_TRUE(text_flush(writer));
-    EXPECT_EQ(log.bytes, c.log);
-    ASSERT_EQ(choice.found, c.address != nullptr);
+    const ScanOutcome outcome = scan_list(c.list, ADDRESS_LOG_COPY, taken);
+    ASSERT_EQ(outcome.status, ADDRESS_SCAN_OK);
+    EXPECT_EQ(outcome.log, c.log);
+    ASSERT_EQ(outcome.choice.found, c.address != nullptr);
     if (c.address == nullptr) return;
-    EXPECT_STREQ(choice.mac_text, c.address);
-    EXPECT_EQ(choice.line, c.line);
+    EXPECT_STREQ(outcome.choice.mac_text, c.address);
+    EXPECT_EQ(outcome.choice.line, c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, AddressScanTest, ::testing::ValuesIn(ADDRESS_CASES),
@@ -156,18 +179,9 @@ void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
 class AddressDateTest : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(AddressDateTest, MonthDayAndFourDigitYearWithoutLeadingZeros) {
-    const std::string list = "02AB3C4D5E6F\r\n";
-    TextReader reader;
-    TextReader copy;
-    text_reader_from_bytes(reader, reinterpret_cast<const uint8_t*>(list.data()), list.size());
-    text_reader_from_bytes(copy, reinterpret_cast<const uint8_t*>(list.data()), list.size());
-    CollectedBytes log;
-    TextWriter writer;
-    writer_into(writer, log);
-    AddressChoice choice;
-    ASSERT_EQ(address_scan(reader, &copy, AddressTaken{}, GetParam().date, &writer, choice), ADDRESS_SCAN_OK);
-    ASSERT_TRUE(text_flush(writer));
-    EXPECT_EQ(log.bytes, GetParam().log);
+    const ScanOutcome outcome = scan_list("02AB3C4D5E6F\r\n", ADDRESS_LOG_COPY, AddressTaken{}, GetParam().date);
+    ASSERT_EQ(outcome.status, ADDRESS_SCAN_OK);
+    EXPECT_EQ(outcome.log, GetParam().log);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, AddressDateTest,
@@ -181,7 +195,85 @@ TEST(AddressScanErrorTest, AReadErrorStopsTheScan) {
     TextReader reader;
     reader_over(reader, source);
     AddressChoice choice;
-    EXPECT_EQ(address_scan(reader, nullptr, AddressTaken{}, JUNE_15_1999, nullptr, choice), ADDRESS_SCAN_READ_ERROR);
+    EXPECT_EQ(address_scan(reader, nullptr, AddressTaken{}, JUNE_15_1999, nullptr, ADDRESS_LOG_COPY, choice),
+              ADDRESS_SCAN_READ_ERROR);
+}
+
+// The list rewritten in its place: the taken line is dated, and every other
+// line stays as it was, headings and comments included; only line ends
+// become CR LF.
+struct InPlaceCase {
+    const char* name;
+    std::string list;
+    std::string log;
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* os) { *os << c.name; }
+
+const InPlaceCase IN_PLACE_CASES[] = {
+    {"example_of_june_15_1999", "02AB3C4D5E6F\t6/14/1999\r\nAddresses\r\n02AB3C4D5E70 rack 2\r\n02AB3C4D5E71\r\n",
+     "02AB3C4D5E6F\t6/14/1999\r\nAddresses\r\n02AB3C4D5E70\t6/15/1999\r\n02AB3C4D5E71\r\n"},
+    {"comments_and_short_lines_before_the_taken_one",
+     "# batch 7, reel 2\r\n02AB3C4D5E7 damaged\r\n\r\n  02AB3C4D5E70\r\n02AB3C4D5E71\r\n",
+     "# batch 7, reel 2\r\n02AB3C4D5E7 damaged\r\n\r\n  02AB3C4D5E70\r\n02AB3C4D5E71\t6/15/1999\r\n"},
+    {"unix_line_ends_become_dos_ones", "List\n02AB3C4D5E70\nEnd", "List\r\n02AB3C4D5E70\t6/15/1999\r\nEnd\r\n"},
+    {"nothing_left_changes_nothing", "02AB3C4D5E6F\t6/14/1999\r\nEnd\r\n", "02AB3C4D5E6F\t6/14/1999\r\nEnd\r\n"},
+};
+
+class AddressInPlaceTest : public ::testing::TestWithParam<InPlaceCase> {};
+
+TEST_P(AddressInPlaceTest, ChangesNothingButTheTakenLine) {
+    const ScanOutcome outcome = scan_list(GetParam().list, ADDRESS_LOG_IN_PLACE);
+    ASSERT_EQ(outcome.status, ADDRESS_SCAN_OK);
+    EXPECT_EQ(outcome.log, GetParam().log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, AddressInPlaceTest, ::testing::ValuesIn(IN_PLACE_CASES),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Text a log of the list's lines could not keep: the list is refused, in
+// either form, and the choice is not to be used.
+struct LostTextCase {
+    const char* name;
+    std::string list;
+};
+
+void PrintTo(const LostTextCase& c, std::ostream* os) { *os << c.name; }
+
+const LostTextCase LOST_TEXT_CASES[] = {
+    {"bare_cr_line_ends", "02AB3C4D5E70\r02AB3C4D5E71\r02AB3C4D5E72\r"},
+    {"one_bare_cr_after_the_taken_line", "02AB3C4D5E70\r\n02AB3C4D5E71\r02AB3C4D5E72\r\n"},
+    {"cr_at_the_very_end", "02AB3C4D5E70\r\n02AB3C4D5E71\r"},
+    {"cr_before_the_ctrl_z", "02AB3C4D5E70\r\x1A"},
+    {"two_lists_joined_byte_for_byte",
+     "02AB3C4D5E70\t6/14/1999\r\n\x1A"
+     "02AB3C4D5E71\r\n\x1A"},
+    {"one_byte_after_the_ctrl_z", "02AB3C4D5E70\r\n\x1A\n"},
+};
+
+class AddressLostTextTest : public ::testing::TestWithParam<LostTextCase> {};
+
+TEST_P(AddressLostTextTest, IsRefused) {
+    for (const AddressLogForm form : {ADDRESS_LOG_COPY, ADDRESS_LOG_IN_PLACE}) {
+        // In pieces of one byte as well: a CR at the end of a read.
+        for (const size_t chunk : {size_t{1}, size_t{TEXT_BUFFER_BYTES}}) {
+            EXPECT_EQ(scan_list(GetParam().list, form, AddressTaken{}, JUNE_15_1999, chunk).status,
+                      ADDRESS_SCAN_LOSES_TEXT)
+                << "form " << form << ", chunk " << chunk;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, AddressLostTextTest, ::testing::ValuesIn(LOST_TEXT_CASES),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(AddressLostTextTest, AReadErrorAfterTheCtrlZIsAReadError) {
+    ChunkedBytes source{"02AB3C4D5E70\r\n\x1A\x1A\x1A", 4, true};
+    TextReader reader;
+    reader_over(reader, source);
+    AddressChoice choice;
+    EXPECT_EQ(address_scan(reader, nullptr, AddressTaken{}, JUNE_15_1999, nullptr, ADDRESS_LOG_COPY, choice),
+              ADDRESS_SCAN_READ_ERROR);
 }
 
 TEST(AddressTakenTest, HoldsTwoLinesForEveryAdapterAndNoMore) {

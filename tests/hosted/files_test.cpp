@@ -2,14 +2,16 @@
 // a build with 32-bit file offsets could neither find, compare nor open (the
 // 32-bit keston runs this test too), and on names that two files match
 // whatever their letter case, which DOS could not hold.
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
 #include "temp_dir.h"
 
 namespace {
@@ -85,6 +87,85 @@ TEST_F(AmbiguousNames, AFileOfOneSpellingIsStillFoundInAnyCase) {
     ASSERT_GE(handle, 0);
     EXPECT_EQ(file_close(handle), FILE_OK);
     EXPECT_TRUE(file_same(at("Other.Txt").c_str(), at("other.txt").c_str()));
+}
+
+// Where a file that is replaced lives: a symbolic link leads to the file it
+// names, in that file's folder, which the new file is written in; a file of
+// several hard links cannot be replaced for all of its names at once.
+class FilePlace : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        std::filesystem::create_directory(dir_.path() / "share");
+        dir_.write("share/eelog.dat", "LIST\r\n");
+    }
+    int place(const std::string& name) {
+        folder_chars_ = 99;
+        return file_place(dir_.file(name).c_str(), place_, sizeof place_, &folder_chars_);
+    }
+    std::string folder() const { return std::string(place_, folder_chars_); }
+
+    testing_support::TempDir dir_;
+    char place_[4096] = "";
+    size_t folder_chars_ = 0;
+};
+
+TEST_F(FilePlace, AFileLivesUnderItsOwnName) {
+    ASSERT_EQ(place("share/EELOG.DAT"), FILE_OK);
+    EXPECT_EQ(std::string(place_), dir_.file("share/EELOG.DAT"));
+    EXPECT_EQ(folder(), dir_.file("share/"));
+    ASSERT_EQ(place("new.dat"), FILE_OK) << "a name without a file is its own place";
+    EXPECT_EQ(std::string(place_), dir_.file("new.dat"));
+}
+
+TEST_F(FilePlace, ALinkLeadsToTheFileItNames) {
+    std::filesystem::create_symlink("share/eelog.dat", dir_.path() / "eelog.dat");
+    std::filesystem::create_symlink("eelog.dat", dir_.path() / "second.lnk");
+    const std::string target = std::filesystem::canonical(dir_.path() / "share/eelog.dat").string();
+    for (const char* name : {"eelog.dat", "EELOG.DAT", "second.lnk"}) {
+        ASSERT_EQ(place(name), FILE_OK) << name;
+        EXPECT_EQ(std::string(place_), target) << name;
+        EXPECT_EQ(folder(), target.substr(0, target.rfind('/') + 1)) << name;
+    }
+    EXPECT_EQ(file_place(dir_.file("eelog.dat").c_str(), place_, 8, &folder_chars_), FILE_ERROR)
+        << "a place that does not fit";
+}
+
+TEST_F(FilePlace, AFileOfTwoNamesHasNoOnePlace) {
+    ASSERT_EQ(link((dir_.path() / "share/eelog.dat").c_str(), (dir_.path() / "eelog.dat").c_str()), 0);
+    EXPECT_EQ(place("eelog.dat"), FILE_LINKED);
+    EXPECT_EQ(place("share/eelog.dat"), FILE_LINKED);
+}
+
+// The file that takes another's name keeps that one's mode, owner and group
+// as far as the user may: a technician with umask 027 must not leave a log
+// that the next technician of the group cannot read.
+TEST(HostedFilesTest, ARenameOverAFileKeepsItsModeOwnerAndGroup) {
+    testing_support::TempDir dir;
+    dir.write("eelog.dat", "OLD\r\n");
+    dir.write("eelog.$1", "NEW\r\n");
+    const std::string log = dir.file("eelog.dat");
+    ASSERT_EQ(chmod(log.c_str(), 0664), 0);
+    ASSERT_EQ(chmod(dir.file("eelog.$1").c_str(), 0640), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(log.c_str(), 4242, 4343), 0);
+    }
+    ASSERT_EQ(file_rename_replace(dir.file("eelog.$1").c_str(), log.c_str()), FILE_OK);
+    EXPECT_EQ(dir.read("eelog.dat"), "NEW\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(log.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+    if (root) {
+        EXPECT_EQ(info.st_uid, 4242u);
+        EXPECT_EQ(info.st_gid, 4343u);
+    }
+}
+
+TEST(HostedFilesTest, ANameIsCommittedOnlyWhereThereIsAFile) {
+    testing_support::TempDir dir;
+    dir.write("eelog.dat", "NEW\r\n");
+    EXPECT_EQ(file_commit_name(dir.file("EELOG.DAT").c_str()), FILE_OK);
+    EXPECT_EQ(file_commit_name(dir.file("missing.dat").c_str()), FILE_ERROR);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 // leaves a read-only file alone, and loses no update when runs overlap;
 // output files and broken machine files are refused with keston-sim's own
 // exit codes and a short message, never a crash or a hang.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +30,7 @@ constexpr int EX_USAGE = 64;
 constexpr int EX_DATA = 65;
 constexpr int EX_NO_INPUT = 66;
 constexpr int EX_CANT_CREATE = 73;
+constexpr int EX_TEMPFAIL = 75;
 
 json one_card_machine() {
     json machine = machine_json();
@@ -107,6 +111,45 @@ TEST(MachineWriteBack, OverlappingRunsTakeTurnsAndLoseNoUpdate) {
         EXPECT_EQ(results[static_cast<size_t>(i)].exit_code, 0) << results[static_cast<size_t>(i)].err;
         EXPECT_EQ(word_of(machine, static_cast<size_t>(0x10 + i)), i + 1) << "run " << i;
     }
+}
+
+// A run that holds the machine file (one waiting for a key on the help
+// pages, say) is waited for a few seconds, not for ever: then the run ends
+// with 75, try again, and a message, and has read and written nothing.
+TEST(MachineWriteBack, AMachineFileHeldByAnotherRunIsWaitedForAFewSeconds) {
+    SimRunner sim;
+    sim.dir().write("pc.json", one_card_machine().dump());
+    const int holder = ::open(sim.dir().file("pc.json").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const ProcessResult result = sim.run_raw(on("pc.json", {"-NIC=1", "-WW", "5", "0x1234"}));
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::close(holder);
+    EXPECT_EQ(result.exit_code, EX_TEMPFAIL);
+    EXPECT_EQ(result.err,
+              "keston-sim: pc.json: another run of keston-sim has held the machine file for the 5 seconds this run "
+              "waited; run again when it has ended\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(word_of(json::parse(sim.dir().read("pc.json")), 5), valid_image(64)[5]);
+    EXPECT_GE(waited, 4.0);
+    EXPECT_LT(waited, 30.0);
+}
+
+// A descriptor left closed is never taken by a file the run opens: the
+// utility's text would go into the trace.
+TEST(TraceFile, NeverTakesTheUtilitysClosedOutput) {
+    SimRunner sim;
+    const std::string trace = sim.dir().file("t.vcd");
+    const ProcessResult result = run_in_child([&] {
+        ::close(1);
+        ::execl(KESTON_SIM_PATH, KESTON_SIM_PATH, "--trace", trace.c_str(), "--", "-NIC=1", "-RW", "3",
+                static_cast<char*>(nullptr));
+    });
+    EXPECT_EQ(result.exit_code, 8);
+    const std::string recorded = sim.dir().read("t.vcd");
+    EXPECT_EQ(recorded.rfind("$version", 0), 0u);
+    EXPECT_EQ(recorded.find("KESTON"), std::string::npos);
 }
 
 TEST(TraceFile, ThatWouldReplaceTheMachineFileIsRefused) {

@@ -82,15 +82,58 @@ TEST(RunLock, AFreeLockIsHeldAndTheFileNamesTheRun) {
     close(lock.fd);
 }
 
-// A lock file left by an earlier run that has ended holds no lock.
-TEST(RunLock, TheFileOfAnEndedRunIsTakenOver) {
+// A lock file left by an earlier run that has ended holds no lock. It is
+// locked as it stands: a run writes only into a file it created itself.
+TEST(RunLock, TheFileOfAnEndedRunIsLockedAndLeftAsItIs) {
     testing_support::TempDir dir;
-    dir.write(RUN_LOCK_NAME, "      4711\n and more text of an older run\n");
+    const std::string older = "      4711\n and more text of an older run\n";
+    dir.write(RUN_LOCK_NAME, older);
     const RunLock lock = run_lock_take(dir.file(RUN_LOCK_NAME).c_str(), 0);
     ASSERT_EQ(lock.status, RUN_LOCK_HELD);
-    EXPECT_EQ(dir.read(RUN_LOCK_NAME), pid_text(getpid()));
+    EXPECT_EQ(dir.read(RUN_LOCK_NAME), older);
     close(lock.fd);
 }
+
+// Where every user may write the lock folder (/tmp), another user can put
+// there a link to a file of theirs, or of root's: such a file is neither
+// locked nor written.
+struct ForeignCase {
+    const char* name;
+    bool second_name;  // a hard link to it elsewhere
+    uid_t owner;       // 0: the user's own
+};
+
+class RunLockForeign : public ::testing::TestWithParam<ForeignCase> {};
+
+TEST_P(RunLockForeign, IsRefusedAndLeftAlone) {
+    const ForeignCase& c = GetParam();
+    if (c.owner != 0 && geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    testing_support::TempDir dir;
+    const std::string precious = "precious settings\n";
+    dir.write("precious.conf", precious);
+    const std::string path = dir.file(RUN_LOCK_NAME);
+    ASSERT_EQ(link(dir.file("precious.conf").c_str(), path.c_str()), 0);
+    if (!c.second_name) {
+        ASSERT_EQ(unlink(dir.file("precious.conf").c_str()), 0);
+    }
+    if (c.owner != 0) {
+        ASSERT_EQ(chown(path.c_str(), c.owner, c.owner), 0);
+    }
+    const RunLock lock = run_lock_take(path.c_str(), 0);
+    EXPECT_EQ(lock.status, RUN_LOCK_FOREIGN);
+    EXPECT_EQ(lock.fd, -1);
+    EXPECT_EQ(lock.links, c.second_name ? 2u : 1u);
+    EXPECT_EQ(lock.owner, c.owner != 0 ? c.owner : geteuid());
+    EXPECT_EQ(dir.read(RUN_LOCK_NAME), precious);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RunLockForeign,
+                         ::testing::Values(ForeignCase{"HardLinkToTheUsersFile", true, 0},
+                                           ForeignCase{"AnotherUsersFile", false, 4242},
+                                           ForeignCase{"HardLinkToAnotherUsersFile", true, 4242}),
+                         [](const ::testing::TestParamInfo<ForeignCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(RunLock, ARunThatHoldsItIsWaitedForThenNamed) {
     testing_support::TempDir dir;
@@ -114,7 +157,7 @@ TEST(RunLock, ARunThatEndsWhileAnotherWaitsHandsItOn) {
     ASSERT_TRUE(other.holds());
     const RunLock lock = run_lock_take(path.c_str(), 5000);
     ASSERT_EQ(lock.status, RUN_LOCK_HELD);
-    EXPECT_EQ(dir.read(RUN_LOCK_NAME), pid_text(getpid()));
+    EXPECT_EQ(dir.read(RUN_LOCK_NAME), pid_text(other.pid())) << "the file names the run that made it";
     close(lock.fd);
 }
 
@@ -175,17 +218,21 @@ TEST(RunLock, TheRefusalNamesTheHolderOrTheReason) {
         RunLock lock;
         std::string expected;
     } cases[] = {
-        {{RUN_LOCK_BUSY, -1, 4711, 0},
+        {{RUN_LOCK_BUSY, -1, 4711, 0, 0, 0},
          "keston: another run of keston (process 4711) is working on the adapters: it has held /run/lock/keston.lock "
          "for the 5 seconds this run waited. Two runs at once would corrupt the EEPROMs; run keston again when it "
          "has ended.\n"},
-        {{RUN_LOCK_BUSY, -1, 0, 0},
+        {{RUN_LOCK_BUSY, -1, 0, 0, 0, 0},
          "keston: another run of keston (in another PID namespace) is working on the adapters: it has held "
          "/run/lock/keston.lock for the 5 seconds this run waited. Two runs at once would corrupt the EEPROMs; run "
          "keston again when it has ended.\n"},
-        {{RUN_LOCK_ERROR, -1, 0, ELOOP},
+        {{RUN_LOCK_ERROR, -1, 0, ELOOP, 0, 0},
          "keston: cannot lock /run/lock/keston.lock, which keeps two runs of keston apart (Too many levels of "
          "symbolic links).\n"},
+        {{RUN_LOCK_FOREIGN, -1, 0, 0, 2, 1000},
+         "keston: /run/lock/keston.lock is not a lock file keston may use: it has 2 names (hard links) and belongs "
+         "to user 1000, where keston takes only a file of one name that belongs to root or to you. Another user may "
+         "have put it there; remove it and run keston again.\n"},
     };
     for (const auto& c : cases) {
         // The refusal ends the process: it runs in a child.

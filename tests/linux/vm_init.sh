@@ -82,7 +82,9 @@ for build in $builds; do
     holder=$!
     exec 3>/tmp/keys
     tries=0
-    while [ "$(tr -d ' \n' </run/lock/keston.lock 2>/dev/null)" != "$holder" ] && [ $tries -lt 100 ]; do
+    # The kernel's list of locks names the process that holds one (the lock
+    # file names only the run that made it).
+    while ! grep " $holder " /proc/locks >/dev/null 2>&1 && [ $tries -lt 100 ]; do
         sleep 0.1
         tries=$((tries + 1))
     done

@@ -104,7 +104,9 @@ const ExitCase EXIT_CASES[] = {
     {"a_toggle_keeps_a_failure", 0, {"-NIC=1", "-WW", "5", "0", "-BD"}, false, 6},
     {"unreadable_image_then_no_address", -1, {"-NIC=1", "missing.img", LIST.c_str()}, false, 8},
     {"good_image_then_missing_address_file", -1, {"-NIC=1", IMAGE.c_str(), "missing.txt"}, false, 8},
-    {"adapter_number_beyond_the_adapters", 0, {"-NIC=5", "-WW", "5", "0"}, false, 0},
+    {"adapter_number_beyond_the_adapters", -1, {"-NIC=5", "-WW", "5", "0"}, false, 2},
+    {"a_good_card_and_a_number_beyond_the_adapters", -1, {"-NIC=1", "-NIC=3", "-WW", "5", "0"}, false, 2},
+    {"a_missing_card_after_a_failure", 0, {"-NIC=1", "-NIC=3", "-WW", "5", "0"}, false, 6},
     {"no_adapter_selected", 0, {"-WW", "5", "0"}, false, 0},
 };
 
@@ -123,14 +125,54 @@ TEST_P(ExitCodeTest, TheFirstFailureDecides) {
 INSTANTIATE_TEST_SUITE_P(Runs, ExitCodeTest, ::testing::ValuesIn(EXIT_CASES),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
-TEST_F(ActionsTest, SwitchesThatSelectNoAdapterPrintNothing) {
+// A card that is not there (badly seated), or a number that no slot holds
+// (0, 9, "-NIC=" without digits), must not pass as programmed: each number is
+// named in the order of the adapters, nothing is done, and the run ends with 2.
+struct MissingCase {
+    const char* name;
+    std::vector<std::string> selection;
+    std::string tail;
+};
+
+const MissingCase MISSING_CASES[] = {
+    {"beyond_the_adapters", {"-NIC=5"}, "\n 5  ERROR: Adapter not found, EEPROM not accessed."},
+    {"nine", {"-NIC=9"}, "\n 9  ERROR: Adapter not found, EEPROM not accessed."},
+    {"zero", {"-NIC=0"}, "\n 0  ERROR: Adapter not found, EEPROM not accessed."},
+    {"no_digits", {"-NIC="}, "\n 0  ERROR: Adapter not found, EEPROM not accessed."},
+    {"in_adapter_order",
+     {"-NIC=9", "-NIC=5", "-NIC=0"},
+     "\n 0  ERROR: Adapter not found, EEPROM not accessed."
+     "\n 5  ERROR: Adapter not found, EEPROM not accessed."
+     "\n 9  ERROR: Adapter not found, EEPROM not accessed."},
+};
+
+class MissingAdapterTest : public ActionsTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingAdapterTest, ANumberThatNoAdapterHasIsNamedAndFails) {
     add_adapter(valid_image(64, 1));
     add_adapter(valid_image(64, 2));
-    run({"-NIC=5", "-WW", "5", "0", "-DUMP", "-BD", "-A", LIST});
-    EXPECT_EQ(tail(), "");
+    std::vector<std::string> args = GetParam().selection;
+    for (const std::string& action : std::vector<std::string>{"-WW", "5", "0", "-DUMP", "-BD", "-A", LIST}) {
+        args.push_back(action);
+    }
+    run(args);
+    EXPECT_EQ(tail(), GetParam().tail);
+    EXPECT_EQ(exit_code(), 2);
     EXPECT_EQ(words(0), valid_image(64, 1));
     EXPECT_EQ(words(1), valid_image(64, 2));
     EXPECT_FALSE(exists("eelog.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, MissingAdapterTest, ::testing::ValuesIn(MISSING_CASES),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A present card and a missing one: the present one is programmed, and the
+// missing one still fails the run.
+TEST_F(ActionsTest, AMissingCardFailsTheRunBesideAProgrammedOne) {
+    add_adapter(valid_image(64, 1));
+    run({"-NIC=1", "-NIC=2", "-WW", "5", "0x1234"});
+    EXPECT_EQ(exit_code(), 2);
+    EXPECT_EQ(words(0)[5], 0x1234);
 }
 
 }  // namespace

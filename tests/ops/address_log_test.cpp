@@ -7,15 +7,42 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "formats/address_file.h"
 #include "temp_dir.h"
+
+// What the run asks of the disk, in order: the renames and the syncs, each
+// with the inode it concerns. This executable's own rename() and fsync()
+// stand in for the C library's, note the call and make the system call.
+struct DiskEvent {
+    std::string what;  // "rename", "sync file", "sync folder"
+    ino_t inode;       // the file renamed, or the file or folder synced
+};
+std::vector<DiskEvent> disk_events;
+
+extern "C" int rename(const char* from, const char* to) {
+    struct stat info {};
+    const ino_t inode = lstat(from, &info) == 0 ? info.st_ino : 0;
+    const int result = static_cast<int>(syscall(SYS_rename, from, to));
+    disk_events.push_back({"rename", inode});
+    return result;
+}
+
+extern "C" int fsync(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) == 0)
+        disk_events.push_back({S_ISDIR(info.st_mode) ? "sync folder" : "sync file", info.st_ino});
+    return static_cast<int>(syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -68,6 +95,54 @@ TEST_F(AddressLogFiles, TheNewLogTakesTheRunsOwnNameAndThenTheLogsName) {
     ASSERT_TRUE(address_log_commit(name));
     EXPECT_EQ(dir_.read("eelog.dat"), "NEW\r\n");
     EXPECT_FALSE(fs::exists(fs::symlink_status(name)));
+}
+
+ino_t inode_of(const fs::path& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// The new log's name is on the disk before the card gets the address: after
+// the rename, the log and the folder that holds its name are synced. A log
+// reached through a link is synced where it lives.
+TEST_F(AddressLogFiles, TheRenameIsOnTheDiskWhenTheCommitReturns) {
+    for (const bool linked : {false, true}) {
+        std::error_code ignored;
+        fs::remove("eelog.dat", ignored);
+        fs::remove_all("share", ignored);
+        fs::path folder = dir_.path();
+        if (linked) {
+            fs::create_directory("share");
+            dir_.write("share/eelog.dat", "OLD\r\n");
+            fs::create_symlink("share/eelog.dat", "eelog.dat");
+            folder = dir_.path() / "share";
+        } else {
+            dir_.write("eelog.dat", "OLD\r\n");
+        }
+        ASSERT_EQ(address_list_start("eelog.dat"), FILE_OK);
+        disk_events.clear();
+        bool committed = false;
+        commit_new_log("NEW\n", &committed);
+        ASSERT_TRUE(committed);
+        const std::vector<DiskEvent> events = disk_events;
+        address_list_release();
+        const ino_t log = inode_of(folder / "eelog.dat");
+        size_t renamed = events.size();
+        for (size_t i = 0; i < events.size(); ++i) {
+            if (events[i].what == "rename" && events[i].inode == log) renamed = i;
+        }
+        ASSERT_LT(renamed, events.size()) << "linked " << linked;
+        bool file_synced = false;
+        bool folder_synced = false;
+        for (size_t i = renamed + 1; i < events.size(); ++i) {
+            file_synced = file_synced || (events[i].what == "sync file" && events[i].inode == log);
+            folder_synced = folder_synced || (events[i].what == "sync folder" && events[i].inode == inode_of(folder));
+        }
+        EXPECT_TRUE(file_synced) << "linked " << linked;
+        EXPECT_TRUE(folder_synced) << "linked " << linked;
+        EXPECT_EQ(dir_.read("eelog.dat"), "NEW\r\n");
+        EXPECT_EQ(fs::is_symlink("eelog.dat"), linked);
+    }
 }
 
 // Whatever is there under the run's name, another run's log or something
@@ -172,7 +247,7 @@ TEST_F(AddressLogFiles, TheHoldOnAListThatIsTheLogMovesToEachNewLog) {
     dir_.write("eelog.dat", "OLD\r\n");
     const int old_log = open("eelog.dat", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(old_log, 0);
-    ASSERT_EQ(address_list_hold("EELOG.DAT"), FILE_OK);
+    ASSERT_EQ(address_list_start("EELOG.DAT"), FILE_OK);
     EXPECT_FALSE(free_for_another_run("eelog.dat"));
 
     commit_new_log("NEW\n");
@@ -187,16 +262,16 @@ TEST_F(AddressLogFiles, TheHoldOnAListThatIsTheLogMovesToEachNewLog) {
 
 TEST_F(AddressLogFiles, AnotherListStaysHeldAcrossCommits) {
     dir_.write("list.txt", "024858AA0001\r\n");
-    ASSERT_EQ(address_list_hold("list.txt"), FILE_OK);
+    ASSERT_EQ(address_list_start("list.txt"), FILE_OK);
     commit_new_log("NEW\n");
     EXPECT_FALSE(free_for_another_run("list.txt"));
     EXPECT_TRUE(free_for_another_run("eelog.dat"));
 }
 
 TEST_F(AddressLogFiles, AListThatCannotBeOpenedHoldsNothingAndIsLeftToItsReader) {
-    EXPECT_EQ(address_list_hold("missing.txt"), FILE_OK);
+    EXPECT_EQ(address_list_start("missing.txt"), FILE_OK);
     fs::create_directory("folder");
-    EXPECT_EQ(address_list_hold("folder"), FILE_OK);
+    EXPECT_EQ(address_list_start("folder"), FILE_OK);
 }
 
 }  // namespace

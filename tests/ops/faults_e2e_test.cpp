@@ -158,6 +158,28 @@ TEST_P(FaultTest, EveryFailedWordIsReportedAndTheOperationFails) {
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(FAULT_CASES),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// A blank 256-word part whose last word will not program reads like a
+// 128-word part, and its size probe's write shows nowhere: the write failed,
+// and nothing is written on a guess of the part's size. Nor is an address
+// used up for it.
+TEST_F(OpsMachine, APartThatTakesNoProbeWriteIsNotProgrammed) {
+    const Words blank(256, 0xFFFF);
+    add_adapter(blank);
+    set_fault(0, "stuck_bits", json{{"0xFF", "0xFFFF"}});
+    write_file("zeros.img", "0000 0000 0000 0000\r\n");
+    write_file("eelog.dat", "02AB3C4D5E6F\r\n");
+    run({"-NIC=1", "zeros.img", "eelog.dat"});
+    EXPECT_EQ(tail(), failed({0xFF})) << "the image's probe; a card whose image failed gets no address";
+    EXPECT_EQ(exit_code(), 6);
+    EXPECT_EQ(words(0), blank);
+    EXPECT_EQ(read_file("eelog.dat"), "02AB3C4D5E6F\r\n");
+    run({"-NIC=1", "-A", "eelog.dat"});
+    EXPECT_EQ(tail(), failed({0xFF}));
+    EXPECT_EQ(exit_code(), 6);
+    EXPECT_EQ(words(0), blank);
+    EXPECT_EQ(read_file("eelog.dat"), "02AB3C4D5E6F\r\n");
+}
+
 TEST_F(OpsMachine, AnAddressThatDidNotTakeIsStillLoggedAsTaken) {
     // Part of it may be in the card: it must not go to the next card.
     add_adapter(valid_image(64, 1));

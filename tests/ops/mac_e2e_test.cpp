@@ -2,6 +2,7 @@
 // address files, with the log "eelog.dat".
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -326,6 +327,106 @@ TEST_F(OpsMachine, RunsStartedTogetherOnTheLogNeverShareAnAddress) {
     for (size_t at = log.find("\t"); at != std::string::npos; at = log.find("\t", at + 1)) ++dated;
     EXPECT_EQ(dated, static_cast<size_t>(RUNS)) << log;
     for (const std::string& mac : given) EXPECT_NE(log.find(mac + "\t"), std::string::npos) << mac;
+}
+
+// Bench PCs that share one list reach it through a link: each run's new
+// list is written beside the file the link leads to and takes its name, so
+// the shared list advances and the link stays a link.
+TEST_F(OpsMachine, AListReachedThroughALinkAdvancesWhereItLives) {
+    add_adapter(valid_image(64));
+    std::filesystem::create_directory(path("share"));
+    write_file("share/eelog.dat", OLD_LOG);
+    std::filesystem::create_symlink("share/eelog.dat", path("eelog.dat"));
+    run({"-NIC=1", "-A", "eelog.dat"});
+    EXPECT_EQ(tail(), updated(1, "024858AA0002"));
+    EXPECT_EQ(exit_code(), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("eelog.dat")));
+    EXPECT_EQ(read_file("share/eelog.dat"), "024858AA0001\t6/14/1999\r\n024858AA0002\t6/15/1999\r\n");
+    for (const auto& entry : std::filesystem::directory_iterator(path("share"))) {
+        EXPECT_EQ(entry.path().filename(), "eelog.dat") << "nothing left beside the shared list";
+    }
+
+    // Another bench, the same link: the list is used up for it too.
+    run({"-NIC=1", "-A", "EELOG.DAT"});
+    EXPECT_EQ(tail(), "\n 1  ERROR: File <EELOG.DAT> has no unused address.");
+    EXPECT_EQ(exit_code(), 8);
+}
+
+// A list of two hard links: a new list could take the place of one name
+// only, and the other would hand out the same address again. Refused before
+// anything is written, the image included, with the log's message and a
+// line on standard error that says why.
+TEST_F(OpsMachine, AListOfTwoHardLinksIsRefused) {
+    add_adapter(valid_image(64));
+    std::filesystem::create_directory(path("share"));
+    write_file("share/eelog.dat", OLD_LOG);
+    std::filesystem::create_hard_link(path("share/eelog.dat"), path("eelog.dat"));
+    write_file("other.img", "0000 0000 0000 1111 2222\r\n");
+    run({"-NIC=1", "other.img", "eelog.dat"});
+    EXPECT_EQ(tail(), "ERROR: File <eelog.dat> Access Error.\n");
+    EXPECT_EQ(exit_code(), 8);
+    EXPECT_NE(err().find("eelog.dat is one of 2 names (hard links) of one file"), std::string::npos) << err();
+    EXPECT_EQ(words(0), valid_image(64));
+    EXPECT_EQ(read_file("eelog.dat"), OLD_LOG);
+    EXPECT_EQ(std::filesystem::hard_link_count(path("eelog.dat")), 2u);
+}
+
+// Whatever a list holds besides its lines (a CR without LF, so that a list
+// with bare CR line ends is one line; text after the Ctrl-Z that ends it,
+// as two lists joined by COPY /B), a new list of its lines would lose: such
+// a list is refused before anything is written.
+struct LostTextE2eCase {
+    const char* name;
+    std::string list;
+};
+
+void PrintTo(const LostTextE2eCase& c, std::ostream* os) { *os << c.name; }
+
+class ListLosingTextTest : public OpsMachine, public ::testing::WithParamInterface<LostTextE2eCase> {};
+
+TEST_P(ListLosingTextTest, IsRefusedBeforeAnythingIsWritten) {
+    add_adapter(valid_image(64));
+    write_file("other.img", "0000 0000 0000 1111 2222\r\n");
+    for (const char* list : {"list.txt", "eelog.dat"}) {
+        write_file(list, GetParam().list);
+        run({"-NIC=1", "other.img", list});
+        EXPECT_EQ(tail(), "ERROR: File <" + std::string(list) + "> has a CR without LF or text after Ctrl-Z.\n");
+        EXPECT_EQ(exit_code(), 8);
+        EXPECT_EQ(words(0), valid_image(64));
+        EXPECT_EQ(read_file(list), GetParam().list);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListLosingTextTest,
+                         ::testing::Values(LostTextE2eCase{"bare_cr_line_ends",
+                                                           "024858AA0001\r024858AA0002\r024858AA0003\r"},
+                                           LostTextE2eCase{"two_lists_joined",
+                                                           "024858AA0001\r\n\x1A"
+                                                           "024858AA0002\r\n\x1A"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The new list keeps the old one's mode, owner and group as far as the user
+// may: a technician whose umask is 027 must not leave a list that the next
+// technician of the group cannot read.
+TEST_F(OpsMachine, TheNewListKeepsTheOldOnesModeOwnerAndGroup) {
+    add_adapter(valid_image(64));
+    write_file("eelog.dat", OLD_LOG);
+    ASSERT_EQ(chmod(path("eelog.dat").c_str(), 0664), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(path("eelog.dat").c_str(), 4242, 4343), 0);
+    }
+    const mode_t saved = umask(027);
+    run({"-NIC=1", "-A", "eelog.dat"});
+    umask(saved);
+    EXPECT_EQ(exit_code(), 0) << tail();
+    struct stat info {};
+    ASSERT_EQ(stat(path("eelog.dat").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+    if (root) {
+        EXPECT_EQ(info.st_uid, 4242u);
+        EXPECT_EQ(info.st_gid, 4343u);
+    }
 }
 
 TEST_F(OpsMachine, ALogThatCannotBeCreatedStopsTheProgramming) {

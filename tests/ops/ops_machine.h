@@ -61,6 +61,7 @@ class OpsMachine : public ::testing::Test {
     // The machine file as the last run left it.
     const nlohmann::json& machine() const { return machine_; }
     int exit_code() const { return result_.exit_code; }
+    const std::string& err() const { return result_.err; }
     // The EEPROM words of the adapter in `slot` after the last run (before any).
     Words words(int slot) const;
 

@@ -153,7 +153,14 @@ const SafetyCase SAFETY_CASES[] = {
     // Adapter numbers never wrap into a slot.
     {"nic_65537", {"-NIC=65537", "-WW", "5", "1"}, BAD, 3, CARD_1_MAC, CARD_2_MAC, {}, {}},
     {"nic_minus_65535", {"-NIC=-65535", "-WW", "5", "1"}, BAD, 3, CARD_1_MAC, CARD_2_MAC, {}, {}},
-    {"nic_without_digits_selects_nothing", {"-NIC=", "-WW", "5", "1"}, "", 0, CARD_1_MAC, CARD_2_MAC, {}, {}},
+    {"nic_without_digits_is_adapter_0",
+     {"-NIC=", "-WW", "5", "1"},
+     "\n 0  ERROR: Adapter not found, EEPROM not accessed.",
+     2,
+     CARD_1_MAC,
+     CARD_2_MAC,
+     {},
+     {}},
 
     // The later of "-MAC=" and an address file is the source.
     {"mac_then_file_named_like_an_address",

@@ -76,6 +76,16 @@ void test_address_log() {
     check(file_remove(ADDRESS_LOG_NAME) == FILE_OK && write_file(ADDRESS_LOG_BACKUP_NAME, "KEPT\r\n") &&
               address_log_recover() && holds(ADDRESS_LOG_NAME, "KEPT\r\n") && !file_exists(ADDRESS_LOG_BACKUP_NAME),
           "address log: a log left only as its backup is put back");
-    check(address_list_hold(ADDRESS_LOG_NAME) == FILE_OK, "address log: holding the list needs no locks here");
+    check(file_commit_name(ADDRESS_LOG_NAME) == FILE_OK && file_commit_name(PLANTED) == FILE_OK,
+          "address log: a file's name is handed to the disk");
+    check(file_commit_name("KTESTNO.NE") != FILE_OK, "address log: a name without a file is not");
+
+    char place[ADDRESS_LOG_PATH_CHARS];
+    size_t folder_chars = 99;
+    check(file_place(ADDRESS_LOG_NAME, place, sizeof place, &folder_chars) == FILE_OK &&
+              same_text(place, ADDRESS_LOG_NAME) && folder_chars == 0,
+          "address log: the log lives under its own name, no link leads elsewhere");
+    check(address_list_start(ADDRESS_LOG_NAME) == FILE_OK && address_log_form() == ADDRESS_LOG_IN_PLACE,
+          "address log: holding the list needs no locks here; the list is the log");
     address_list_release();
 }

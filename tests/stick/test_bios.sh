@@ -12,8 +12,12 @@
 #                              device, one of which the PC has: the run
 #                              passes, "Exit code 0: PASS"
 #   USB (xHCI), KESTON.CMD     a line longer than DOS runs: KESTON.COM never
-#   too long                   starts, and the result is a FAIL, not the PASS
-#                              of an exit code nothing set
+#   too long                   starts, the line says why, and the result is a
+#                              FAIL, not the PASS of an exit code nothing set
+#   USB (xHCI), KESTON.CMD     a first line that asks for nothing, and one
+#   blank, or with ">"         that DOS would redirect: refused the same way,
+#                              never the PASS of a plain listing or a run
+#                              whose exit code is not KESTON.COM's
 # Then, at the prompt, T.BAT runs the DOS self-test KTEST.COM, whose file
 # checks write files in the working folder; after power-off they must be on
 # the stick's partition with the bytes written, as must its report.
@@ -39,8 +43,11 @@ PROMPT='C:\>'
 HINT='README.TXT on this stick tells how to use it.'
 NO_ADAPTER_RESULT='Exit code 10: FAIL'
 PASSED_RESULT='Exit code 0: PASS'
-NOT_RUN='KESTON.CMD'"'"'s line did not run: DOS takes lines of up to 124 characters.'
-NOT_RUN_RESULT='Exit code 255: FAIL'
+TOO_LONG='KESTON.CMD: its first line is longer than DOS takes (124). Nothing was run.'
+NO_ARGUMENTS='KESTON.CMD: no arguments on its first line. Nothing was run.'
+DOS_TEXT='KESTON.CMD: DOS would take < > | % or NUL in its line. Nothing was run.'
+REFUSED_RESULT='Exit code 3: FAIL'
+BLANK_LINE='(blank)'  # KESTON.CMD holds an empty first line
 LONGEST_LINE=124
 KTEST_DONE='KTEST ran.'
 SKIP=77
@@ -90,7 +97,9 @@ CASES=(
     "USB disk, waiting for the technician|$XHCI_STICK|release||$EXPECTED_ROWS;$HINT"
     "IDE disk, unattended run without an adapter|-drive if=ide,format=raw,file=stick.img|release|-NIC=1 -DUMP|$EXPECTED_ROWS;$NO_ADAPTER_RESULT"
     "USB disk, unattended run that passes|$UHCI_STICK -device edu|edu|-EXITCODES|$BANNER_ROWS;Exit codes:;$PASSED_RESULT"
-    "USB disk, unattended line too long for DOS|$XHCI_STICK -device edu|edu|$too_long|$NOT_RUN;$NOT_RUN_RESULT"
+    "USB disk, unattended line too long for DOS|$XHCI_STICK -device edu|edu|$too_long|$TOO_LONG;$REFUSED_RESULT"
+    "USB disk, unattended line that asks for nothing|$XHCI_STICK -device edu|edu|$BLANK_LINE|$NO_ARGUMENTS;$REFUSED_RESULT"
+    "USB disk, unattended line that DOS would redirect|$XHCI_STICK -device edu|edu|-EXITCODES > NUL|$DOS_TEXT;$REFUSED_RESULT"
 )
 n=0
 for entry in "${CASES[@]}"; do
@@ -101,7 +110,10 @@ for entry in "${CASES[@]}"; do
     chmod u+w "$WORK/stick.img"
     PARTITION="$WORK/stick.img@@$PARTITION_OFFSET"
     mcopy -i "$PARTITION" "$KTEST_COM" "$TOP/T.BAT" ::
-    if [ -n "$command_line" ]; then
+    if [ "$command_line" = "$BLANK_LINE" ]; then
+        printf '\r\n-EXITCODES\r\n' >"$WORK/KESTON.CMD"
+        mcopy -i "$PARTITION" "$WORK/KESTON.CMD" ::
+    elif [ -n "$command_line" ]; then
         printf '%s\r\n' "$command_line" >"$WORK/KESTON.CMD"
         mcopy -i "$PARTITION" "$WORK/KESTON.CMD" ::
     fi

@@ -53,9 +53,15 @@ bool copy_text(const char* text, ArgumentList& list) {
     return true;
 }
 
-void copy_tail(const volatile uint8_t* tail, int length, ArgumentList& list) {
-    for (int i = 0; i < length; ++i) list.text[i] = static_cast<char>(tail[1 + i]);
+// A NUL would end the text there for the splitter, cutting the word it
+// stands in ("0x4820" as "0x4"): a tail that holds one is not taken.
+bool copy_tail(const volatile uint8_t* tail, int length, ArgumentList& list) {
+    for (int i = 0; i < length; ++i) {
+        list.text[i] = static_cast<char>(tail[1 + i]);
+        if (list.text[i] == '\0') return false;
+    }
     list.text[length] = '\0';
+    return true;
 }
 
 void split_text(ArgumentList& list) {
@@ -70,10 +76,7 @@ void split_text(ArgumentList& list) {
 
 bool take_line(const volatile uint8_t* tail, const char* whole_line, ArgumentList& list) {
     const int length = tail_length(tail);
-    if (length < COMMAND_TAIL_FULL) {
-        copy_tail(tail, length, list);
-        return true;
-    }
+    if (length < COMMAND_TAIL_FULL) return copy_tail(tail, length, list);
     if (whole_line == nullptr) return false;
     const char* rest = find_tail(whole_line, tail, length);
     return rest != nullptr && copy_text(rest, list);

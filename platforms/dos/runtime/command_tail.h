@@ -25,8 +25,9 @@ constexpr int MAX_LINE_WORDS = (COMMAND_LINE_CAPACITY + 1) / 2;
 
 struct ArgumentList {
     int count;
-    // The tail was full and the whole line was not to be had: the list holds
-    // the program name alone, and the program must not run on it.
+    // The tail was full and the whole line was not to be had, or the tail
+    // held a NUL: the list holds the program name alone, and the program
+    // must not run on it.
     bool cut;
     char* vector[1 + MAX_LINE_WORDS + 1];  // program name, the words, a null pointer
     char text[COMMAND_LINE_CAPACITY + 1];  // the words, each ended by a NUL
@@ -38,7 +39,9 @@ struct ArgumentList {
 bool command_tail_is_full(const volatile uint8_t* tail);
 
 // Splits the command line at blanks and tabs into `list`, after argv[0] =
-// DOS_PROGRAM_NAME. A tail that is not full is the whole line. A full one is
+// DOS_PROGRAM_NAME. A tail that is not full is the whole line, unless it
+// holds a NUL, which would cut the word it stands in: then the list is
+// marked cut. A full one is
 // replaced by `whole_line` (CMDLINE's text, or nullptr) only when that text,
 // after the program name as typed, begins with exactly the tail's characters:
 // a CMDLINE left behind by another command never matches. Otherwise the list

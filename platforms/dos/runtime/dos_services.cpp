@@ -4,6 +4,7 @@ namespace {
 
 constexpr uint8_t FN_GET_DATE = 0x2A;
 constexpr uint8_t FN_READ_CHAR_NO_ECHO = 0x08;
+constexpr uint8_t FN_DISK_RESET = 0x0D;
 constexpr uint8_t FN_KEYBOARD_STATUS = 0x0B;
 constexpr uint8_t FN_CREATE = 0x3C;
 constexpr uint8_t FN_OPEN = 0x3D;
@@ -73,6 +74,8 @@ DosResult dos_write(uint16_t handle, const void* data, uint16_t size) {
 DosResult dos_close(uint16_t handle) { return call_with(FN_CLOSE, 0, handle, 0, nullptr); }
 
 DosResult dos_commit(uint16_t handle) { return call_with(FN_COMMIT, 0, handle, 0, nullptr); }
+
+void dos_disk_reset() { call_with(FN_DISK_RESET, 0, 0, 0, nullptr); }
 
 DosResult dos_delete(const char* name) { return call_with(FN_DELETE, 0, 0, 0, name); }
 

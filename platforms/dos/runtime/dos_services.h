@@ -40,6 +40,9 @@ DosResult dos_read(uint16_t handle, void* buffer, uint16_t size);
 DosResult dos_write(uint16_t handle, const void* data, uint16_t size);
 DosResult dos_close(uint16_t handle);
 DosResult dos_commit(uint16_t handle);  // DOS 3.3 on; earlier ones write at close
+// Writes every buffer DOS holds to its disk, folder entries included (a disk
+// cache hooked into DOS writes its own along); no result.
+void dos_disk_reset();
 DosResult dos_delete(const char* name);
 DosResult dos_rename(const char* from, const char* to);  // fails when `to` exists
 DosResult dos_get_attributes(const char* name);

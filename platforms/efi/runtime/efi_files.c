@@ -125,6 +125,30 @@ int efi_file_flush(EfiFile* file) {
     return handle->Flush(handle) == EFI_SUCCESS ? EFI_FILE_DONE : EFI_FILE_FAILED;
 }
 
+int efi_folder_flush(const char* map, const char* path) {
+    EFI_FILE_HANDLE root = open_root(map);
+    if (root == NULL) return EFI_FILE_MISSING;
+    CHAR16 wide_path[PATH_CAPACITY];
+    size_t folder = 0;
+    for (size_t i = 0; path[i] != '\0'; ++i) {
+        if (path[i] == '\\') folder = i;
+    }
+    EFI_FILE_HANDLE handle = root;
+    int result = EFI_FILE_FAILED;
+    if (folder > 0 && folder < PATH_CAPACITY && efi_widen(path, wide_path, PATH_CAPACITY)) {
+        wide_path[folder] = 0;
+        const EFI_STATUS status = root->Open(root, &handle, wide_path, EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE, 0);
+        if (status == EFI_NOT_FOUND) result = EFI_FILE_MISSING;
+        if (status != EFI_SUCCESS) handle = NULL;
+    }
+    if (handle != NULL) {
+        result = handle->Flush(handle) == EFI_SUCCESS ? EFI_FILE_DONE : EFI_FILE_FAILED;
+        if (handle != root) handle->Close(handle);
+    }
+    root->Close(root);
+    return result;
+}
+
 int efi_file_delete(const char* map, const char* path) {
     EfiFile* file = NULL;
     const int opened = efi_file_open(map, path, EFI_ACCESS_WRITE, &file);

@@ -95,6 +95,10 @@ int efi_file_close(EfiFile* file, int commit);
 // Hands what was written to the volume itself; EFI_FILE_DONE or
 // EFI_FILE_FAILED.
 int efi_file_flush(EfiFile* file);
+// Hands the folder that holds the file `path` (its entries, a rename's
+// among them) to the volume itself; EFI_FILE_DONE, EFI_FILE_MISSING or
+// EFI_FILE_FAILED.
+int efi_folder_flush(const char* map, const char* path);
 // Deletes a file; EFI_FILE_DONE, EFI_FILE_MISSING or EFI_FILE_FAILED.
 int efi_file_delete(const char* map, const char* path);
 // Gives a file on a volume another path on the same volume, which must be

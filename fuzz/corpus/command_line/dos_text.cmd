@@ -1,0 +1,1 @@
+-NIC=%1 -DUMP > NUL | MORE

@@ -1,0 +1,2 @@
+keston -NIC=1 -A "MY LIST.TXT"
+
