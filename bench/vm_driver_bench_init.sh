@@ -1,4 +1,5 @@
 #!/bin/busybox sh
+# shellcheck shell=dash
 # /init of the benchmark machine (vm_driver_bench.sh): keston through the test
 # driver (keston_test_nic) on QEMU's edu device, for each EEPROM size the
 # driver is loaded with, without lockdown, so that the driver may be loaded
@@ -17,7 +18,7 @@ RUNS=$(cat /data/runs)
 KESTON=/x86-64/keston-listed
 # File names are given as they stand in the current folder: a name that
 # begins with "/" is a switch to keston.
-cd /data
+cd /data || exit 1
 
 centiseconds() { sed 's/^\([0-9]*\)\.\([0-9]*\) .*/\1\2/' /proc/uptime; }
 
@@ -56,10 +57,12 @@ ethtool_mac() {
 echo "@@VM-UP"
 insmod /modules/mii.ko
 insmod /modules/8139cp.ko
+# shellcheck disable=SC2013  # the file holds numbers, one a word
 for SIZE in $(cat /data/sizes); do
     rmmod keston_test_nic 2>/dev/null
     insmod /modules/keston_test_nic.ko eeprom_words="$SIZE"
     IF=$(ls /sys/bus/pci/devices/0000:00:06.0/net)
+    # shellcheck disable=SC2013  # the file holds numbers, one a word
     for K in $(cat /data/ks); do
         ethtool -E "$IF" magic $MAGIC offset 0 length $((SIZE * 2)) <"card-$SIZE.bin"
         requests=$(cat $PARAMETERS/write_requests)

@@ -37,6 +37,11 @@ bool driver_eeprom_find(uint16_t bus, uint16_t device, uint16_t function, Driver
     return false;
 }
 
+uint32_t driver_eeprom_bytes(int16_t handle) {
+    const AdapterPath* path = eeprom_path_of(handle);
+    return path == nullptr ? 0 : path->eeprom.bytes;
+}
+
 bool driver_eeprom_read(int16_t handle, uint16_t first, uint16_t* words, uint16_t count) {
     AdapterPath* path = eeprom_path_of(handle);
     if (path == nullptr) return false;

@@ -26,6 +26,12 @@ bool within(const vpc::Adapter& adapter, uint16_t first, uint16_t count) {
     return count > 0 && first + count <= part_words(adapter);
 }
 
+// What the driver says: the machine file's length, or the part's.
+uint32_t reported_bytes(const vpc::Adapter& adapter) {
+    const int64_t reported = adapter.driver.eeprom_bytes;
+    return static_cast<uint32_t>(reported >= 0 ? reported : 2 * part_words(adapter));
+}
+
 const vpc::PciFunction* function_of(int16_t handle) {
     for (const vpc::PciFunction& function : vpc::session_machine().functions) {
         if (function.adapter == handle) return &function;
@@ -41,10 +47,14 @@ bool driver_eeprom_find(uint16_t bus, uint16_t device, uint16_t function, Driver
     if (at == nullptr || at->adapter < 0) return false;
     const vpc::Adapter* adapter = adapter_of(static_cast<int16_t>(at->adapter));
     if (adapter == nullptr) return false;
-    const int64_t reported = adapter->driver.eeprom_bytes;
     found.handle = static_cast<int16_t>(at->adapter);
-    found.bytes = static_cast<uint32_t>(reported >= 0 ? reported : 2 * part_words(*adapter));
+    found.bytes = reported_bytes(*adapter);
     return true;
+}
+
+uint32_t driver_eeprom_bytes(int16_t handle) {
+    const vpc::Adapter* adapter = adapter_of(handle);
+    return adapter == nullptr ? 0 : reported_bytes(*adapter);
 }
 
 bool driver_eeprom_read(int16_t handle, uint16_t first, uint16_t* words, uint16_t count) {

@@ -208,7 +208,8 @@ void load_driver(Adapter& adapter, const json& driver, const std::string& where)
     adapter.driver.writes = driver_writes(driver, where);
     adapter.driver.keeps_checksum = optional_bool(driver, "keeps_checksum", false, where);
     if (driver.contains("eeprom_bytes"))
-        adapter.driver.eeprom_bytes = static_cast<int64_t>(number_field(driver.at("eeprom_bytes"), 0, 4096, where));
+        adapter.driver.eeprom_bytes =
+            static_cast<int64_t>(number_field(driver.at("eeprom_bytes"), 0, 0xFFFFFFFF, where));
     adapter.driver.words_per_request = static_cast<int>(optional_number(driver, "words_per_request", 0, 0, 256, where));
 }
 

@@ -7,6 +7,7 @@
 #include "cli/arg_text.h"
 #include "cli/options.h"
 #include "cli/parse_state.h"
+#include "eeprom/driver_words.h"
 #include "eeprom/microwire.h"
 #include "formats/machine_file.h"
 #include "nic/discovery.h"
@@ -83,13 +84,16 @@ MachineFunction read_header(const PciAccess& pci, uint16_t bus, uint16_t device,
 }
 
 // The EEPROM of a recorded adapter, read through the adapter's own handle,
-// whichever way that handle moves the words. False for one that discovery
-// never reached (no resources assigned, so no size and no part probed).
+// whichever way that handle moves the words; the handle's provider tells
+// whether a network driver moved them. False for one that discovery never
+// reached (no driver, and no resources assigned, so no size and no part
+// probed).
 bool read_eeprom(const AdapterRecord& record, MachineEeprom& eeprom) {
     const int16_t size = record.eeprom.size < EEPROM_MAX_WORDS ? record.eeprom.size : EEPROM_MAX_WORDS;
-    if (size <= 0 && record.base_address == 0) return false;
+    const bool through_driver = eeprom_moved_by_driver(record.eeprom);
+    if (size <= 0 && record.base_address == 0 && !through_driver) return false;
     if (size > 0) eeprom_read_words(record.eeprom, 0, words, size);
-    eeprom = {size, words};
+    eeprom = {size, words, through_driver, eeprom_driver_bytes(record.eeprom)};
     return true;
 }
 

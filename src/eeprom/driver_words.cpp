@@ -80,6 +80,10 @@ bool eeprom_attach_driver(EepromTarget& eeprom, uint16_t bus, uint16_t device, u
 
 bool eeprom_moved_by_driver(const EepromTarget& eeprom) { return eeprom.provider == &DRIVER_WORDS; }
 
+uint32_t eeprom_driver_bytes(const EepromTarget& eeprom) {
+    return eeprom_moved_by_driver(eeprom) ? driver_eeprom_bytes(eeprom.handle) : 0;
+}
+
 void eeprom_driver_notice(const EepromTarget& eeprom, DriverNotice notice) {
     if (eeprom_moved_by_driver(eeprom)) driver_eeprom_notice(eeprom.handle, notice);
 }

@@ -22,5 +22,8 @@ extern const EepromWordProvider DRIVER_WORDS;
 // returns true. False leaves `eeprom` alone.
 bool eeprom_attach_driver(EepromTarget& eeprom, uint16_t bus, uint16_t device, uint16_t function);
 bool eeprom_moved_by_driver(const EepromTarget& eeprom);
+// The length the driver that moves `eeprom`'s words gives for it, in bytes,
+// also one that is the size of no part; 0 for an EEPROM no driver moves.
+uint32_t eeprom_driver_bytes(const EepromTarget& eeprom);
 // Passes the notice on to the driver's backend; nothing for any other EEPROM.
 void eeprom_driver_notice(const EepromTarget& eeprom, DriverNotice notice);

@@ -59,6 +59,12 @@ void write_eeprom(TextWriter& text, const MachineEeprom& eeprom) {
     text_write(text, "\n     ]}");
 }
 
+// What a read shows of the driver is the length it gives; what it does with
+// a write stays the virtual PC's default.
+void write_driver(TextWriter& text, const MachineEeprom& eeprom) {
+    if (eeprom.through_driver) text_printf(text, ",\n     \"driver\": {\"eeprom_bytes\": %u}", eeprom.driver_bytes);
+}
+
 }  // namespace
 
 uint8_t machine_bar_count(uint8_t header_type) {
@@ -89,7 +95,10 @@ void machine_file_function(MachineFileWriter& writer, const MachineFunction& fun
     text_write(text, writer.functions == 0 ? "\n" : ",\n");
     write_identity(text, function);
     write_bars(text, function);
-    if (eeprom != nullptr) write_eeprom(text, *eeprom);
+    if (eeprom != nullptr) {
+        write_eeprom(text, *eeprom);
+        write_driver(text, *eeprom);
+    }
     text_write(text, "}");
     ++writer.functions;
 }

@@ -42,8 +42,14 @@ struct MachineFunction {
 
 // An adapter's EEPROM as the utility read it.
 struct MachineEeprom {
-    int16_t size;           // words; 0: no part answered the size probe
+    int16_t size;           // words; 0: no part answered the size probe, or the driver gave no part's length
     const uint16_t* words;  // size words from word 0
+    // The words came through the operating system's network driver, which
+    // gave the EEPROM this length. The file then gives the adapter that
+    // driver, so that the virtual PC moves the words the same way and needs
+    // no register window (a card the driver has may show none).
+    bool through_driver;
+    uint32_t driver_bytes;
 };
 
 struct MachineFileWriter {

@@ -18,6 +18,10 @@ struct DriverEeprom {
 // driver; `found` then says which EEPROM and how long.
 bool driver_eeprom_find(uint16_t bus, uint16_t device, uint16_t function, DriverEeprom& found);
 
+// The EEPROM's length as the driver gives it, in bytes, whether or not it is
+// the size of a part; 0 for a handle that is not one of `driver_eeprom_find`'s.
+uint32_t driver_eeprom_bytes(int16_t handle);
+
 // Reads `count` words from `first` (word addresses). False when the driver did
 // not deliver all of them; the words are then not defined.
 bool driver_eeprom_read(int16_t handle, uint16_t first, uint16_t* words, uint16_t count);

@@ -25,6 +25,7 @@ source "$HERE/dos_machine.sh"
 source "$HERE/../support/capture_checks.sh"
 fresh_work_folder "$5"
 
+# shellcheck disable=SC2054  # the commas are QEMU's, within one argument
 DEVICES=(-device pci-bridge,id=b1,chassis_nr=1,addr=06 -device edu,bus=b1,addr=03 -device edu,addr=04)
 MACHINE_FUNCTIONS="00:00.0 * 060000
 00:01.0 * 060100

@@ -26,6 +26,7 @@ stick_test_arguments "$1" "$4"
 
 RESULT_LINE='Exit code 0: PASS'
 WAIT_LINE='Press a key to return to the firmware.'
+# shellcheck disable=SC2054  # the commas are QEMU's, within one argument
 DEVICES=(-device pci-bridge,id=b1,chassis_nr=1,addr=06 -device edu,bus=b1,addr=03 -device edu,addr=04)
 MACHINE_FUNCTIONS="00:00.0 * 060000
 00:01.0 * 060100

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "machine_json.h"
@@ -122,6 +123,34 @@ json bridges_and_functions() {
     return machine;
 }
 
+// Cards that network drivers have, as a Linux PC shows them: one with no
+// register window at all (a card the driver has may show none), beside one
+// through its registers; a 93C66 through a driver that takes one word a
+// request; a driver that gives a length no part has, and one that reports
+// no EEPROM. What a driver does with writes no read shows: a capture gives
+// each the length it reported and leaves the rest at the defaults.
+json driver_cards() {
+    json machine = machine_json();
+    machine["functions"].push_back(plain_function(0, 0, 0));
+    json windowless = adapter_function(0, 3, 0, valid_image(64, 1), 0, 0x0002);
+    windowless["bars"][0] = "0xFEA00000";
+    windowless["driver"] = json::object();
+    machine["functions"].push_back(windowless);
+    machine["functions"].push_back(adapter_function(0, 4, 0, valid_image(64, 2), 0xE000, 0x0005));
+    json one_word = adapter_function(0, 5, 0, valid_image(256, 3), 0xE100, 0x0007);
+    one_word["driver"] = {{"words_per_request", 1}};
+    machine["functions"].push_back(one_word);
+    json odd_length = adapter_function(0, 6, 0, valid_image(64, 4), 0xE200, 0x0007);
+    odd_length["driver"] = {{"eeprom_bytes", 100}};
+    machine["functions"].push_back(odd_length);
+    json no_part = adapter_function(0, 7, 0, valid_image(64, 5), 0, 0x0002);
+    no_part["eeprom"]["faults"] = {{"absent", true}};
+    no_part["driver"] = json::object();
+    machine["functions"].push_back(no_part);
+    machine["date"] = "2004-05-06";
+    return machine;
+}
+
 struct RoundTripCase {
     const char* name;
     std::function<json()> machine;
@@ -141,6 +170,7 @@ const RoundTripCase ROUND_TRIP_CASES[] = {
     {"nine_cards", nine_cards, 9, 0},
     {"bridges_and_functions", bridges_and_functions, 6, 0},
     {"no_card", [] { return machine_json(); }, 0, NO_ADAPTER_EXIT},
+    {"driver_cards", driver_cards, 6, 0},
 };
 
 vpc::Machine load(const json& description) { return vpc::machine_from_json(description, ""); }
@@ -162,9 +192,34 @@ int bar_count(const vpc::PciFunction& function) {
     }
 }
 
+// The length a card's driver reports, in bytes.
+int64_t reported_bytes(const vpc::Adapter& card) {
+    if (card.driver.eeprom_bytes >= 0) return card.driver.eeprom_bytes;
+    return card.eeprom.config.faults.absent ? 0 : 2 * card.eeprom.config.words;
+}
+
+// A card through its driver: the capture gives it a driver that reports the
+// same length and does with writes what the defaults do; the words are the
+// part's when that length is the part's, and no part at all otherwise, as the
+// run could read none.
+void expect_driver_of(const vpc::Adapter& copy, const vpc::Adapter& card) {
+    ASSERT_TRUE(copy.driver.present);
+    EXPECT_EQ(reported_bytes(copy), reported_bytes(card));
+    EXPECT_EQ(copy.driver.eeprom_bytes, reported_bytes(card));
+    EXPECT_EQ(copy.driver.writes, vpc::DriverWrites::Take);
+    EXPECT_FALSE(copy.driver.keeps_checksum);
+    EXPECT_EQ(copy.driver.words_per_request, 0);
+    const bool readable = !card.eeprom.config.faults.absent && reported_bytes(card) == 2 * card.eeprom.config.words;
+    EXPECT_EQ(copy.eeprom.config.faults.absent, !readable);
+    if (!readable) return;
+    ASSERT_EQ(copy.eeprom.config.words, card.eeprom.config.words);
+    EXPECT_TRUE(std::equal(card.eeprom.words, card.eeprom.words + card.eeprom.config.words, copy.eeprom.words));
+}
+
 // The capture's functions against the machine it was taken on: each one is
 // there with its header as the run found it, and a card the run recorded
-// (the first eight) with the EEPROM it could reach.
+// (the first eight) with the EEPROM it could reach, through its registers or
+// through its driver.
 void expect_functions_of(const vpc::Machine& taken, const vpc::Machine& original) {
     size_t cards = 0;
     for (const vpc::PciFunction& seen : taken.functions) {
@@ -176,15 +231,21 @@ void expect_functions_of(const vpc::Machine& taken, const vpc::Machine& original
             EXPECT_LT(seen.adapter, 0);
             continue;
         }
-        const bool reached = cards++ < 8 && (was->bar(1) & ~3u) != 0;
+        const vpc::Adapter& card = original.adapters[was->adapter];
+        const bool reached = cards++ < 8 && (card.driver.present || (was->bar(1) & ~3u) != 0);
         ASSERT_EQ(seen.adapter >= 0, reached) << "card at device " << int(seen.device);
         if (!reached) continue;
-        const Eeprom93& part = original.adapters[was->adapter].eeprom;
-        const Eeprom93& copy = taken.adapters[seen.adapter].eeprom;
-        EXPECT_EQ(copy.config.faults.absent, part.config.faults.absent);
+        const vpc::Adapter& copy = taken.adapters[seen.adapter];
+        if (card.driver.present) {
+            expect_driver_of(copy, card);
+            continue;
+        }
+        EXPECT_FALSE(copy.driver.present);
+        const Eeprom93& part = card.eeprom;
+        EXPECT_EQ(copy.eeprom.config.faults.absent, part.config.faults.absent);
         if (part.config.faults.absent) continue;
-        ASSERT_EQ(copy.config.words, part.config.words);
-        EXPECT_TRUE(std::equal(part.words, part.words + part.config.words, copy.words));
+        ASSERT_EQ(copy.eeprom.config.words, part.config.words);
+        EXPECT_TRUE(std::equal(part.words, part.words + part.config.words, copy.eeprom.words));
     }
 }
 
@@ -237,6 +298,76 @@ TEST_P(CaptureRoundTrip, LoadsBackAsTheMachineItWasTakenOn) {
 
 INSTANTIATE_TEST_SUITE_P(Machines, CaptureRoundTrip, ::testing::ValuesIn(ROUND_TRIP_CASES),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Every file of a run's folder but the machine file, by name.
+std::map<std::string, std::string> run_files(const TempDir& dir, const std::string& machine_file) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : folder_entries(dir.path())) {
+        if (name != machine_file) files[name] = dir.read(name);
+    }
+    return files;
+}
+
+// The words of each card that has a part, by location.
+std::map<std::string, std::vector<uint16_t>> card_words(const json& description) {
+    const vpc::Machine machine = load(description);
+    std::map<std::string, std::vector<uint16_t>> words;
+    for (const vpc::PciFunction& function : machine.functions) {
+        if (function.adapter < 0) continue;
+        const Eeprom93& part = machine.adapters[function.adapter].eeprom;
+        if (part.config.faults.absent) continue;
+        words[std::to_string(function.bus) + ":" + std::to_string(function.device)] =
+            std::vector<uint16_t>(part.words, part.words + part.config.words);
+    }
+    return words;
+}
+
+void copy_examples(const TempDir& dir) {
+    for (const char* name : {"factory64.img", "addresses.txt"}) {
+        std::ifstream in(std::string(KESTON_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        dir.write(name, bytes.str());
+    }
+}
+
+// A rehearsal on the capture of cards that drivers have is the run on the
+// machine itself: the same output, exit code and files, and each card that
+// the run reaches ends with the same words.
+TEST(CaptureRehearsal, ThroughDriversRunsAsOnTheMachine) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"-NIC=1", "factory64.img", "addresses.txt", "-DUMP"},
+        {"-ALL", "-WW", "0x20", "0x1234"},
+        {"-NIC=3", "-MAC=02AB3C4D5E6F", "-BD"},
+        {"-NIC=4", "-RW", "5"},
+    };
+    for (const std::vector<std::string>& args : runs) {
+        SCOPED_TRACE(args.front() + " " + args[1]);
+        SimRunner real;
+        real.dir().write("pc.json", driver_cards().dump(2));
+        ASSERT_EQ(real.run_raw(on("pc.json", {"--capture", "cap.json"})).exit_code, 0);
+        SimRunner rehearsal;
+        rehearsal.dir().write("cap.json", real.dir().read("cap.json"));
+        std::filesystem::remove(real.dir().path() / "cap.json");
+        copy_examples(real.dir());
+        copy_examples(rehearsal.dir());
+
+        const ProcessResult rehearsed = rehearsal.run_raw(on("cap.json", args));
+        const ProcessResult done = real.run_raw(on("pc.json", args));
+        EXPECT_EQ(rehearsed.exit_code, done.exit_code) << done.out;
+        EXPECT_EQ(rehearsed.out, done.out);
+        EXPECT_EQ(run_files(rehearsal.dir(), "cap.json"), run_files(real.dir(), "pc.json"));
+        // The cards whose words the run could read; the others it cannot
+        // change on either machine.
+        const auto predicted = card_words(json::parse(rehearsal.dir().read("cap.json")));
+        const auto left = card_words(json::parse(real.dir().read("pc.json")));
+        ASSERT_EQ(predicted.size(), 3u);
+        for (const auto& [where, words] : predicted) {
+            ASSERT_EQ(left.count(where), 1u) << where;
+            EXPECT_EQ(words, left.at(where)) << "card at " << where;
+        }
+    }
+}
 
 TEST(CaptureFile, IsDosTextAndNamesTheRunsDate) {
     SimRunner sim;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 
 #include "machine_json.h"
 #include "sim_runner.h"
@@ -20,6 +21,20 @@ constexpr size_t CARD_1 = 4;
 constexpr size_t CARD_2 = 6;
 
 json built_in_machine() { return json::parse(run_process(KESTON_SIM_PATH, {"--print-machine"}).out); }
+
+// The same cards as network drivers have them, the first with no register
+// window at all: their words move through the drivers only.
+json through_drivers(json machine) {
+    machine["functions"][CARD_1]["bars"][1] = 0;
+    machine["functions"][CARD_1]["driver"] = json::object();
+    machine["functions"][CARD_2]["driver"] = {{"words_per_request", 1}};
+    return machine;
+}
+
+// How the run reaches the cards.
+enum class Path { Registers, Driver };
+
+json machine_on(Path path) { return path == Path::Driver ? through_drivers(built_in_machine()) : built_in_machine(); }
 
 std::string format(const char* pattern, int a, int b, int c) {
     char text[96];
@@ -106,11 +121,12 @@ const ChangesCase CHANGES_CASES[] = {
     {"two_cards", {"-ALL", "-WW", "0x21", "0x0001"}, {"adapter at bus 0, device 0B", "adapter at bus 1, device 05"}},
 };
 
-class ChangesView : public ::testing::TestWithParam<ChangesCase> {};
+class ChangesView : public ::testing::TestWithParam<std::tuple<ChangesCase, Path>> {};
 
 TEST_P(ChangesView, NamesEveryChangedWordAndNoOther) {
+    const ChangesCase& c = std::get<0>(GetParam());
     SimRunner sim;
-    const json machine = built_in_machine();
+    const json machine = machine_on(std::get<1>(GetParam()));
     std::vector<uint16_t> image = eeprom_words(machine, CARD_1);
     image[8] = 0x7311;
     image[0x0A] = 0x4820;
@@ -120,7 +136,7 @@ TEST_P(ChangesView, NamesEveryChangedWordAndNoOther) {
     sim.dir().write("CHANGED.IMG", text);
     sim.dir().write("pc.json", machine.dump());
     std::vector<std::string> args = {"--machine", "pc.json", "--changes", "--"};
-    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    args.insert(args.end(), c.args.begin(), c.args.end());
     const ProcessResult result = sim.run_raw(args);
     ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
     const json after = json::parse(sim.dir().read("pc.json"));
@@ -128,23 +144,36 @@ TEST_P(ChangesView, NamesEveryChangedWordAndNoOther) {
                               eeprom_words(after, CARD_1));
     expect_every_changed_word(result.err, "adapter at bus 1, device 05, function 0", eeprom_words(machine, CARD_2),
                               eeprom_words(after, CARD_2));
-    for (const std::string& line : GetParam().lines) EXPECT_NE(result.err.find(line), std::string::npos) << line;
+    for (const std::string& line : c.lines) EXPECT_NE(result.err.find(line), std::string::npos) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, ChangesView, ::testing::ValuesIn(CHANGES_CASES),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, ChangesView,
+                         ::testing::Combine(::testing::ValuesIn(CHANGES_CASES),
+                                            ::testing::Values(Path::Registers, Path::Driver)),
+                         [](const auto& param_info) {
+                             return std::string(std::get<0>(param_info.param).name) +
+                                    (std::get<1>(param_info.param) == Path::Driver ? "_through_drivers" : "");
+                         });
 
-TEST(ChangesView, RunsThatChangeNothingPrintNothing) {
+class ChangesNothing : public ::testing::TestWithParam<Path> {};
+
+TEST_P(ChangesNothing, RunsThatChangeNothingPrintNothing) {
     SimRunner sim;
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--changes"},
-                                                 {"--changes", "--", "-ALL", "-RW", "0"},
-                                                 {"--changes", "--", "-NIC=1", "-BE"},
-                                                 {"--changes", "--", "-NIC=1", "-WW", "0x20", "0x0000"}}) {
-        const ProcessResult result = sim.run_raw(args);
+    sim.dir().write("pc.json", machine_on(GetParam()).dump());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"-ALL", "-RW", "0"}, {"-NIC=1", "-BE"}, {"-NIC=1", "-WW", "0x20", "0x0000"}}) {
+        std::vector<std::string> all = {"--machine", "pc.json", "--changes", "--"};
+        all.insert(all.end(), args.begin(), args.end());
+        const ProcessResult result = sim.run_raw(all);
         EXPECT_EQ(result.exit_code, 0) << result.err;
-        EXPECT_EQ(result.err, "") << args.back();
+        EXPECT_EQ(result.err, "") << (args.empty() ? "no arguments" : args.back());
         EXPECT_NE(result.out.find(TABLE_HEAD), std::string::npos);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, ChangesNothing, ::testing::Values(Path::Registers, Path::Driver),
+                         [](const auto& param_info) {
+                             return param_info.param == Path::Driver ? "through_drivers" : "through_registers";
+                         });
 
 }  // namespace

@@ -242,6 +242,9 @@ TEST_F(DriverCallsTest, TheFunctionOfThePlanIsFoundWithItsLength) {
     EXPECT_FALSE(driver_eeprom_find(0, 6, 1, found));
     ASSERT_TRUE(driver_eeprom_find(0, 6, 0, found));
     EXPECT_EQ(found.bytes, 128u);
+    // Asked again by its handle, as a capture asks it.
+    EXPECT_EQ(driver_eeprom_bytes(found.handle), 128u);
+    EXPECT_EQ(driver_eeprom_bytes(static_cast<int16_t>(found.handle + 1)), 0u);
     uint16_t word = 0;
     EXPECT_TRUE(driver_eeprom_read(found.handle, 1, &word, 1));
     EXPECT_EQ(word, 0x0302);

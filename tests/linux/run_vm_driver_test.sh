@@ -29,6 +29,16 @@
 #   refusal on standard error, before or instead of the output checked above.
 #   Each run's standard error names the driver it went through and holds no
 #   refusal.
+# - A capture, under lockdown, of the machine with the test card as every run
+#   finds it (keston --capture): it ends with 0 and names the driver, so it
+#   read configuration space through sysfs and touched no port, its extra
+#   scans included; the test card is in it with its driver. keston-sim on it
+#   prints the real run's table byte for byte. The full job
+#   (-NIC=1 factory64.img addresses.txt) rehearsed on a copy of it with
+#   keston-sim --changes is byte for byte the real run made right after the
+#   capture (standard output, exit code, the files), predicts the card's
+#   words that ethtool reads back afterwards, and the changes view names each
+#   word that changed, with its old and new value, and no other.
 # - The choice: --access=registers beside a bound driver warns as before;
 #   --access=registers under lockdown is refused with 10; an adapter without
 #   its driver under lockdown is refused with 10 and what to do, nothing on
@@ -143,6 +153,7 @@ sim_files() {
 }
 vm_files() {
     local file
+    # shellcheck disable=SC2013  # the run's file names hold no blank
     for file in $(awk -v prefix="@@BEGIN $1 file " 'index($0, prefix) == 1 { print substr($0, length(prefix) + 1) }' \
         "$CONSOLE" | sort); do
         echo "$file $(section "$1 file $file" | hex_bytes | paste -sd ' ')"
@@ -302,6 +313,99 @@ check_runs() {
     done <"$HERE/driver_runs.txt"
 }
 
+# ---- the capture and the rehearsal ----------------------------------------------------
+
+# The first adapter's words of a machine file, one "0xWWWW" a line.
+machine_words() { "$EXPECTED_TOOL" machine-bytes "$1" plain | bytes_to_words; }
+bytes_to_words() { hex_bytes | paste -d ' ' - - | awk '{ printf "0x%s%s\n", toupper($2), toupper($1) }'; }
+
+# The capture under lockdown went through the driver and sysfs alone, and
+# keston-sim on it prints the real run's table byte for byte.
+check_capture_taken() {  # folder
+    local what="keston --capture under lockdown" folder=$1 hint="Type 'keston -?' for HELP."
+    expect_equal "$what: exit code" 0 "$(exit_code capture/take)"
+    expect_driver_named "$what" capture/take $TEST_FUNCTION keston_test_nic
+    section_bytes capture/file >"$folder/capture.json"
+    expect_holds "$what: the test card is one its driver has" "$(cat "$folder/capture.json")" \
+        '"driver": {"eeprom_bytes": 128}'
+    cp "$folder/capture.json" "$folder/table.json"
+    (cd "$folder" && "$SIM" --machine table.json >table.out 2>table.err) || fail "$what: keston-sim refused it"
+    section_bytes "driver/x86-64/table stdout-hex" >"$folder/real-table.out"
+    if [ -s "$folder/table.out" ] && cmp -s "$folder/real-table.out" "$folder/table.out"; then
+        pass "$what: keston-sim on it prints the real run's table byte for byte"
+    else
+        fail "$what: keston-sim on it prints another table than the real run ($folder): $(cat "$folder/table.err")"
+    fi
+    section_bytes "capture/take stdout-hex" >"$folder/take.out"
+    { sed '$d' "$folder/table.out" && echo "Machine file </tmp/capture.json> written."; } >"$folder/take-expected.out"
+    if [ "$(tail -n 1 "$folder/table.out")" = "$hint" ] && cmp -s "$folder/take-expected.out" "$folder/take.out"; then
+        pass "$what: its own output is the table, then the line that names the file"
+    else
+        fail "$what: its output is not the table and the line that names the file ($folder)"
+    fi
+}
+
+# Each word that differs before and after is named with both values, by the
+# adapter's title, and no other word is.
+expect_changes_named() {  # what, view, words before, words after
+    local what=$1 view=$2 word last i changed=0 checksum_changed=0 missed=0 named
+    local -a before after
+    mapfile -t before <<<"$3"
+    mapfile -t after <<<"$4"
+    last=$((${#before[@]} - 1))
+    for i in "${!before[@]}"; do
+        [ "${before[i]}" = "${after[i]:-}" ] && continue
+        changed=$((changed + 1))
+        word=$(printf '0x%02X' "$i")
+        if [ "$i" -eq "$last" ]; then
+            checksum_changed=1
+            grep -qF "checksum (word $word): stored ${before[i]} -> ${after[i]}, " <<<"$view" && continue
+        elif grep -qF -e "word $word: ${before[i]} -> ${after[i]}" -e "word $word = ${before[i]} -> ${after[i]}: " \
+            <<<"$view"; then
+            continue
+        fi
+        missed=$((missed + 1))
+        fail "$what: word $word, ${before[i]} -> ${after[i]}, is not named"
+    done
+    if [ "$changed" -eq 0 ]; then
+        fail "$what: the job left every word as it was, so the view shows nothing"
+    elif [ "$missed" -eq 0 ]; then
+        pass "$what: each of the $changed words that changed is named with its old and new value"
+    fi
+    named=$(grep -cE 'word 0x[0-9A-F]{2}(:| =) ' <<<"$view" || true)
+    expect_equal "$what: the words named beside the checksum word" \
+        "$((changed - checksum_changed))" "$named"
+    expect_holds "$what: the adapter's title counts them" "$view" \
+        "adapter at bus 0, device $(printf '%02X' "$TEST_SLOT"), function 0: $changed words changed"
+}
+
+# Rehearsing the full job on a copy of the capture predicts the real run:
+# the same output and files, the words ethtool reads back afterwards, and
+# the changes view names each word that changed.
+check_rehearsal() {  # folder
+    local what="the full job rehearsed on the capture" folder=$1/rehearsal rc=0
+    rm -rf "$folder"
+    mkdir -p "$folder/run"
+    cp "$1/capture.json" "$folder/machine.json"
+    cp "$EXAMPLES/factory64.img" "$EXAMPLES/addresses.txt" "$folder/run/"
+    (cd "$folder/run" && "$SIM" --machine ../machine.json --changes -- -NIC=1 factory64.img addresses.txt \
+        >../out 2>../err) || rc=$?
+    echo "$rc" >"$folder/rc"
+    expect_like_sim "$what" capture/job "$folder"
+    expect_memory "$what" capture/job "$folder"
+    expect_driver_named "the full job after the capture" capture/job $TEST_FUNCTION keston_test_nic
+    expect_changes_named "$what: the changes view" "$(cat "$folder/err")" "$(machine_words "$1/capture.json")" \
+        "$(section "capture/job eeprom" | bytes_to_words)"
+}
+
+check_capture() {
+    local folder=$WORK/capture
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    check_capture_taken "$folder"
+    check_rehearsal "$folder"
+}
+
 # ---- the operator's choice ------------------------------------------------------------
 
 check_choice() {
@@ -344,6 +448,7 @@ expect_equal "the drivers loaded" 0 "$(exit_code insmod)"
 expect_equal "lockdown raised" "none [integrity] confidentiality" "$(sed -n 's/^@@LOCKDOWN //p' "$CONSOLE")"
 check_rtl
 check_runs
+check_capture
 check_choice
 
 echo "vm driver test: $(($(date +%s) - started)) s in all, the machine $((machine_ms / 1000)).$((machine_ms % 1000 / 100)) s ($(cat "$CACHE/kernel.package"))"

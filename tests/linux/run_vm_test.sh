@@ -221,9 +221,6 @@ check_listed_run() {  # build, firmware
     expect_equal "$what: nothing on standard error" "" "$(section "$name stderr")"
 }
 
-# A section's hexadecimal bytes as the bytes themselves.
-section_bytes() { printf '%b' "$(section "$1" | hex_bytes | sed 's/^/\\x/' | tr -d '\n')"; }
-
 # The listing build's capture: the functions of sysfs, and on keston-sim the
 # listing run's bytes exactly.
 check_capture() {  # build, firmware

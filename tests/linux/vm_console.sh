@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Linux VM tests (run_vm_test.sh, run_vm_driver_test.sh): how
 # they read the machine's serial console, where vm_init.sh and
 # vm_driver_init.sh frame every result with markers, and how they count their
@@ -9,6 +10,7 @@
 #   exit_code NAME            the number of the line "@@RC NAME N"
 #   hex_bytes                 od's hexadecimal bytes from standard input, one a
 #                             line, whatever od's spacing
+#   section_bytes MARKER      a section of od's bytes as the bytes themselves
 #   pass TEXT, fail TEXT      one check's result; fail counts it
 #   expect_equal TEXT WANTED SEEN
 #   failures                  the number of failed checks
@@ -20,6 +22,8 @@ section() {
 }
 exit_code() { awk -v name="$1" '$1 == "@@RC" && $2 == name { print $3 }' "$CONSOLE"; }
 hex_bytes() { tr -s ' \t\n' '\n' | sed '/^$/d'; }
+# A section of od's hexadecimal bytes as the bytes themselves.
+section_bytes() { printf '%b' "$(section "$1" | hex_bytes | sed 's/^/\\x/' | tr -d '\n')"; }
 
 failures=0
 pass() { echo "ok   - $*"; }

@@ -1,10 +1,12 @@
 #!/bin/busybox sh
+# shellcheck shell=dash
 # /init of the machine of the driver test (run_vm_driver_test.sh): loads the
 # Debian kernel's RTL8139C+ driver (8139cp, with mii) for QEMU's rtl8139 and
 # the test's own driver (keston_test_nic) for QEMU's edu device while modules
 # may still be loaded, raises kernel lockdown, and runs keston through the
 # drivers: the runs of /data/runs.txt on the test driver's card, each from the
-# same card and in a folder of its own, and the RTL8139's own EEPROM. Every
+# same card and in a folder of its own, the RTL8139's own EEPROM, and a
+# capture of the machine followed by the job it is to rehearse. Every
 # result is framed with markers on the serial console (standard output in
 # hexadecimal, standard error as text, exit code, the files of the run's
 # folder, the EEPROM as ethtool reads it afterwards, the driver's write
@@ -39,6 +41,7 @@ eeprom() {
     bytes "$1 eeprom" /tmp/eeprom
 }
 
+# shellcheck disable=SC2012  # a network interface's name holds no blank
 interface_of() { ls "$PCI/$1/net" 2>/dev/null | head -n 1; }
 
 echo "@@VM-UP"
@@ -114,6 +117,19 @@ while read -r run mode builds arguments; do
         [ -x "/$build/keston-listed" ] && run_case "$build" "$run" "$mode" $arguments
     done
 done </data/runs.txt
+
+# The machine captured with the test card as every run finds it, then the
+# full job run for real on that card as captured: the host rehearses the job
+# on the capture with keston-sim and holds the two side by side.
+reset_card
+section capture/take /x86-64/keston-listed --capture /tmp/capture.json
+bytes capture/file /tmp/capture.json
+mkdir -p /tmp/rehearsed
+cp /data/factory64.img /data/addresses.txt /tmp/rehearsed
+cd /tmp/rehearsed && section capture/job /x86-64/keston-listed -NIC=1 factory64.img addresses.txt
+cd /
+files capture/job /tmp/rehearsed
+eeprom capture/job "$TEST"
 
 # Under lockdown the registers stay closed: asked for, they are refused; an
 # adapter without a driver that offers its EEPROM stops the run before it

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the test and the benchmark that run keston through network
 # drivers in a machine (run_vm_driver_test.sh, bench/vm_driver_bench.sh): the
 # machine's pieces and its boot. The Debian kernel, two of its modules and its
@@ -68,6 +69,7 @@ driver_machine_boot() {
         -serial "file:$out/serial.log" -kernel "$cache/vmlinuz" -initrd "$work/initramfs.gz" \
         -append "console=ttyS0 panic=-1 loglevel=3" \
         -device edu,addr=$DRIVER_MACHINE_TEST_SLOT -device rtl8139,addr=$DRIVER_MACHINE_RTL_SLOT
+    # shellcheck disable=SC2034  # for the caller
     DRIVER_MACHINE_MS=$((($(date +%s%N) - begin) / 1000000))
     tr -d '\r' <"$out/serial.log" >"$out/console.txt"
     grep -q '^@@VM-DONE' "$out/console.txt" ||

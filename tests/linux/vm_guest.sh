@@ -1,3 +1,4 @@
+# shellcheck shell=dash
 # Sourced by the /init scripts of the Linux machines (vm_init.sh,
 # vm_driver_init.sh, bench/vm_driver_bench_init.sh) from /vm_guest.sh in the
 # archive: the machine's start, and the markers that frame every result on

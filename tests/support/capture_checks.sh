@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the QEMU tests that take a capture on the machine with a build
 # for QEMU's edu device (KESTON.COM, KESTON.EFI, keston): the capture loads
 # in keston-sim built for the same IDs, where a run without arguments prints
