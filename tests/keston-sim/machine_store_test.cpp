@@ -326,8 +326,8 @@ TEST(BrokenMachine, WindowsOfUnknownSizeClashOnlyWhenTheyStartInsideAnAdaptersWi
 // A DOS editor may end the file with a Ctrl-Z; a CR LF is JSON's white space.
 TEST(BrokenMachine, ACtrlZEndsTheText) {
     SimRunner sim;
-    std::string text = one_card_machine().dump(2);
-    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+    std::string text;
+    for (const char c : one_card_machine().dump(2)) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
     sim.dir().write("pc.json", text + "\r\n\x1a{ not JSON");
     const ProcessResult result = sim.run_raw(on("pc.json", {"-NIC=1", "-RW", "5"}));
     EXPECT_EQ(result.exit_code, 0) << result.err;
