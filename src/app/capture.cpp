@@ -1,10 +1,8 @@
 #include "app/capture.h"
 
 #include "base/exit_codes.h"
-#include "base/fmt.h"
 #include "base/out.h"
 #include "base/text.h"
-#include "cli/arg_text.h"
 #include "cli/options.h"
 #include "cli/parse_state.h"
 #include "eeprom/driver_words.h"
@@ -15,7 +13,6 @@
 #include "pci/scan.h"
 #include "platform/files.h"
 #include "platform/ports.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -26,7 +23,6 @@ constexpr const char* MSG_CAPTURE_ACCESS_ERROR = "ERROR: File <%s> Access Error.
 // name only when it is whole. On DOS the names are capture.$0 to
 // capture.$99, which keeps the extension to three characters.
 constexpr const char* TEMPORARY_STEM = "capture.$";
-constexpr uint32_t TEMPORARY_TRIES = 100;
 constexpr size_t TEMPORARY_CHARS = OPTION_TEXT_CHARS + 24;
 
 // What the scan before discovery saw: the command registers of the
@@ -120,8 +116,6 @@ bool write_function(void* context, const PciAccess& pci, uint16_t bus, uint16_t 
     return supported;
 }
 
-bool same_name(const char* a, const char* b) { return arg_starts_with(a, b) && text_length(a) == text_length(b); }
-
 // A new file beside `file`: FILE_OK, or FILE_ERROR when none could be made.
 int create_temporary(const char* file) {
     size_t folder = 0;
@@ -129,14 +123,7 @@ int create_temporary(const char* file) {
         if (file[i] == '/' || file[i] == '\\' || file[i] == ':') folder = i + 1;
     }
     for (size_t i = 0; i < folder; ++i) temporary[i] = file[i];
-    const uint32_t first = process_run_number();
-    for (uint32_t n = 0; n < TEMPORARY_TRIES; ++n) {
-        fmt_format(temporary + folder, sizeof temporary - folder, "%s%u", TEMPORARY_STEM, first + n);
-        if (same_name(temporary, file)) continue;
-        const int created = text_create(text, temporary, FILE_NEW_ONLY);
-        if (created != FILE_EXISTS) return created;
-    }
-    return FILE_ERROR;
+    return text_create_numbered(text, temporary, sizeof temporary, folder, TEMPORARY_STEM, file);
 }
 
 bool write_machine(uint8_t adapter_count) {
@@ -176,7 +163,7 @@ int write_capture(const char* file, uint8_t adapter_count) {
 CaptureRequest capture_request(int argc, char* const* argv) {
     CaptureRequest request{false, false, nullptr};
     for (int i = 1; i < argc; ++i) {
-        if (!same_name(argv[i], CAPTURE_SWITCH)) continue;
+        if (!text_same_ignoring_case(argv[i], CAPTURE_SWITCH)) continue;
         request.wanted = true;
         // A name that starts with "/" is a path here, not a switch: only a
         // dash tells a switch taken for the name.

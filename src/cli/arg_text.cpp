@@ -1,18 +1,14 @@
 #include "cli/arg_text.h"
 
-namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
+#include "base/text.h"
 
 void arg_upper_case(char* text) {
-    for (; *text != '\0'; ++text) *text = upper(*text);
+    for (; *text != '\0'; ++text) *text = text_upper(*text);
 }
 
 bool arg_starts_with(const char* text, const char* prefix) {
     for (; *prefix != '\0'; ++text, ++prefix) {
-        if (upper(*text) != upper(*prefix)) return false;  // also stops at the end of text
+        if (text_upper(*text) != text_upper(*prefix)) return false;  // also stops at the end of text
     }
     return true;
 }

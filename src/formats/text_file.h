@@ -87,6 +87,14 @@ void text_close_read(TextReader& reader);
 // FILE_OK, FILE_EXISTS (FILE_NEW_ONLY and the name is taken, even by a file
 // that appeared a moment ago) or FILE_ERROR.
 int text_create(TextWriter& writer, const char* name, FileCreateMode mode);
+// A new file of the run's own in a folder: `path` holds the folder in its
+// first `folder_chars` characters, and the name `stem` and a number is put
+// behind it, counting from the run's number, so that runs started together
+// never take each other's name. A name that `avoid` names (any letter case;
+// nullptr for none) is passed over. FILE_OK with the name left in `path`, or
+// FILE_ERROR when no name was free or the file cannot be created.
+int text_create_numbered(TextWriter& writer, char* path, size_t capacity, size_t folder_chars, const char* stem,
+                         const char* avoid);
 // Flushes and closes; false when any byte written since text_create was lost.
 bool text_close_write(TextWriter& writer);
 // The same, with everything written handed to the disk itself before the

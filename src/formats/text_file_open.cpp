@@ -1,8 +1,15 @@
 // The text files' link to the platform's files, kept apart from the text
 // rules so that those can run where there are no files at all.
+#include "base/fmt.h"
+#include "base/text.h"
 #include "formats/text_file.h"
+#include "platform/process.h"
 
 namespace {
+
+// On DOS a stem like "eelog.$" keeps room for numbers up to 99 in the
+// three characters of an extension.
+constexpr uint32_t NUMBERED_TRIES = 100;
 
 int read_file(TextReader& reader, void* buffer, size_t size) { return file_read(reader.handle, buffer, size); }
 
@@ -28,6 +35,18 @@ int text_create(TextWriter& writer, const char* name, FileCreateMode mode) {
     if (handle < 0) return handle;
     writer.handle = handle;
     return FILE_OK;
+}
+
+int text_create_numbered(TextWriter& writer, char* path, size_t capacity, size_t folder_chars, const char* stem,
+                         const char* avoid) {
+    const uint32_t first = process_run_number();
+    for (uint32_t n = 0; n < NUMBERED_TRIES; ++n) {
+        fmt_format(path + folder_chars, capacity - folder_chars, "%s%u", stem, first + n);
+        if (avoid != nullptr && text_same_ignoring_case(path, avoid)) continue;
+        const int created = text_create(writer, path, FILE_NEW_ONLY);
+        if (created != FILE_EXISTS) return created;
+    }
+    return FILE_ERROR;
 }
 
 bool text_close_write(TextWriter& writer) {

@@ -1,13 +1,10 @@
 #include "ops/address_log.h"
 
 #include "base/fmt.h"
-#include "platform/process.h"
 
 namespace {
 
-// On DOS the names are eelog.$0 to eelog.$99, which keeps the extension to
-// three characters.
-constexpr uint32_t TEMPORARY_TRIES = 100;
+constexpr const char* TEMPORARY_STEM = "eelog.$";
 // Room after the folder for "eelog.$" and a 32-bit number, or the log's or
 // the backup's name.
 constexpr size_t NAME_IN_FOLDER_CHARS = 20;
@@ -59,15 +56,8 @@ bool replace_through_backup(const char* temporary) {
 
 int address_log_create(TextWriter& log, char (&name)[ADDRESS_LOG_TEMPORARY_CHARS]) {
     log_path();
-    const uint32_t first = process_run_number();
-    for (uint32_t n = 0; n < TEMPORARY_TRIES; ++n) {
-        char own_name[NAME_IN_FOLDER_CHARS];
-        fmt_format(own_name, sizeof own_name, "eelog.$%u", first + n);
-        in_log_folder(name, own_name);
-        const int created = text_create(log, name, FILE_NEW_ONLY);
-        if (created != FILE_EXISTS) return created;
-    }
-    return FILE_ERROR;
+    in_log_folder(name, "");
+    return text_create_numbered(log, name, sizeof name, log_folder_chars, TEMPORARY_STEM, nullptr);
 }
 
 bool address_log_commit(const char* temporary) {
