@@ -56,8 +56,10 @@ int compare_addresses(const void* a, const void* b) {
     return strcmp(static_cast<const BoundAdapter*>(a)->address, static_cast<const BoundAdapter*>(b)->address);
 }
 
-int find_functions(const char* devices_dir, uint16_t vendor, uint16_t device, BoundAdapter* found, int capacity,
-                   bool bound_only) {
+}  // namespace
+
+int find_supported_functions(const char* devices_dir, uint16_t vendor, uint16_t device, BoundAdapter* found,
+                             int capacity) {
     DIR* dir = opendir(devices_dir);
     if (dir == nullptr) return 0;
     int count = 0;
@@ -66,24 +68,13 @@ int find_functions(const char* devices_dir, uint16_t vendor, uint16_t device, Bo
         if (entry->d_name[0] == '.' || !matches(devices_dir, entry->d_name, vendor, device)) continue;
         BoundAdapter& adapter = found[count];
         adapter.driver[0] = '\0';
-        if (!read_driver(devices_dir, entry->d_name, adapter.driver, sizeof adapter.driver) && bound_only) continue;
+        read_driver(devices_dir, entry->d_name, adapter.driver, sizeof adapter.driver);
         fmt_format(adapter.address, sizeof adapter.address, "%s", entry->d_name);
         ++count;
     }
     closedir(dir);
     qsort(found, static_cast<size_t>(count), sizeof *found, compare_addresses);
     return count;
-}
-
-}  // namespace
-
-int find_bound_adapters(const char* devices_dir, uint16_t vendor, uint16_t device, BoundAdapter* found, int capacity) {
-    return find_functions(devices_dir, vendor, device, found, capacity, true);
-}
-
-int find_supported_functions(const char* devices_dir, uint16_t vendor, uint16_t device, BoundAdapter* found,
-                             int capacity) {
-    return find_functions(devices_dir, vendor, device, found, capacity, false);
 }
 
 void warn_about_bound_adapters(const BoundAdapter* bound, int count) {

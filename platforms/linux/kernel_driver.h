@@ -20,11 +20,9 @@ struct BoundAdapter {
 };
 
 // Fills `found` with the functions under `devices_dir` whose vendor and device
-// IDs match and that have a driver, in order of their addresses. Returns how
-// many were found (at most `capacity`); 0 when the directory cannot be read.
-int find_bound_adapters(const char* devices_dir, uint16_t vendor, uint16_t device, BoundAdapter* found, int capacity);
-// The same for every function whose IDs match, with a driver or without one
-// (whose `driver` is then empty).
+// IDs match, with the driver that holds each (`driver` empty where none
+// does), in order of their addresses. Returns how many were found (at most
+// `capacity`); 0 when the directory cannot be read.
 int find_supported_functions(const char* devices_dir, uint16_t vendor, uint16_t device, BoundAdapter* found,
                              int capacity);
 
